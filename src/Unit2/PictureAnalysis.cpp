@@ -1,0 +1,17 @@
+#include "Unit2/PictureAnalysis.h"
+
+#include "Unit2/DiskAnalysis.h"
+#include "Unit2/Tone.h"
+
+namespace varno {
+
+PictureAnalysis AnalysePicture(const Image& picture) {
+    PictureAnalysis analysis;
+    analysis.isColour = IsColourImage(picture);
+    analysis.found = analysis.isColour
+                         ? FindSolarDiskInGrey(picture, analysis.table, analysis.fit)
+                         : FindSolarDisk(picture, analysis.table, analysis.fit);
+    return analysis;
+}
+
+}  // namespace varno

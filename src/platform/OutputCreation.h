@@ -1,0 +1,16 @@
+// "Create Image" from the cut to the texts: the output picture the window shows and saves
+// and the command-line tool writes.
+#pragma once
+
+#include "Unit2/OutputCut.h"
+#include "Unit2/Settings.h"
+
+namespace varno {
+
+// Cuts the output around the disk centre, paints the border and draws the four corner texts
+// in the text colour. A refused size comes back as the refusal with no picture. Needs a
+// QGuiApplication for the texts.
+OutputCut CreateOutputImage(const Image& working, const DiskFit& fit, const OutputFrame& frame,
+                            const CornerTexts& texts, PackedColour textColour);
+
+}  // namespace varno
