@@ -1,6 +1,7 @@
 // Entry of the command-line tool `varno`.
 #include <unistd.h>
 
+#include <QString>
 #include <QtGlobal>
 #include <cstdlib>
 #include <iostream>
