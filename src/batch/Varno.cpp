@@ -304,9 +304,14 @@ int RunCreate(const CreateCommand& command, Console console) {
         static char* argv[] = {name, nullptr};
         application = std::make_unique<QGuiApplication>(argc, argv);
     }
-    if (!OutputIsFile(command.output, command.files.size()) &&
-        !QDir().mkpath(FileSystemName(command.output))) {
-        console.err << "varno create: cannot create the directory " << command.output << '\n';
+    // The directory of the outputs, or of the one output file, is made when missing.
+    const QString output = FileSystemName(command.output);
+    const QString directory = OutputIsFile(command.output, command.files.size())
+                                  ? QFileInfo(output).absolutePath()
+                                  : output;
+    if (!QDir().mkpath(directory)) {
+        console.err << "varno create: cannot create the directory " << directory.toStdString()
+                    << '\n';
         return 1;
     }
     const std::vector<PlannedOutput> plans =
