@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string>
 
 #include "Unit2/BmpHeader.h"
@@ -68,8 +69,8 @@ Image LoadBitmapFile(const QString& fileName) {
     }
     constexpr qint64 kHeadBytes = 54;
     const QByteArray head = file.peek(kHeadBytes);
-    const auto layout = ReadBmpLayout(
-        {reinterpret_cast<const unsigned char*>(head.constData()), static_cast<std::size_t>(head.size())});
+    const auto layout = ReadBmpLayout({reinterpret_cast<const unsigned char*>(head.constData()),
+                                       static_cast<std::size_t>(head.size())});
     if (!layout) {
         ThrowNotValid();
     }
@@ -85,7 +86,8 @@ Image LoadBitmapFile(const QString& fileName) {
     RaiseReaderAllocationLimit();
     QImageReader reader(&file, "bmp");
     reader.setAutoTransform(false);
-    const QSize size = reader.size();
+    // A picture stored top down reports a negative height.
+    const QSize size(reader.size().width(), std::abs(reader.size().height()));
     if (!reader.canRead() || size.width() <= 0 || size.height() <= 0 ||
         static_cast<std::int64_t>(size.width()) * size.height() > kMaxPicturePixels) {
         ThrowNotValid();
@@ -104,7 +106,8 @@ Image LoadBitmapFile(const QString& fileName) {
         PackedFromArgbInPlace(store);
     } else if (decoded.format() == QImage::Format_Indexed8) {
         CopyIndexed(decoded, picture);
-    } else if (decoded.format() == QImage::Format_Mono || decoded.format() == QImage::Format_MonoLSB) {
+    } else if (decoded.format() == QImage::Format_Mono ||
+               decoded.format() == QImage::Format_MonoLSB) {
         CopyIndexed(decoded.convertToFormat(QImage::Format_Indexed8), picture);
     } else {
         CopyConverted(decoded, picture);
