@@ -1,9 +1,11 @@
 // Settings and directory files that are broken, hand-edited or stale: the window starts with
 // the defaults for what it cannot read, stays usable, and writes correct files at close.
+#include <QDir>
 #include <QLineEdit>
 #include <functional>
 #include <string>
 
+#include "FileSizeLimit.h"
 #include "Unit2/SettingsText.h"
 #include "WindowTest.h"
 #include "platform/Windows1252.h"
@@ -185,6 +187,45 @@ TEST_F(BrokenDirectoryFileTest, GarbageOrEmptyFilesAreLeftAsTheyWere) {
         Exit();
         EXPECT_EQ(FileBytes("VarnoCreatorDir_v10.dat"), bytes);
     }
+}
+
+// Closing writes both files; when the disk refuses, nothing is said (the settings of the run
+// are lost) and the former files stay byte for byte, with no temporary file beside them.
+class FailingCloseTest : public WindowTest {
+  protected:
+    QStringList Entries() const {
+        return QDir::current().entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
+    }
+};
+
+TEST_F(FailingCloseTest, AFullDiskKeepsTheFormerFilesAndSaysNothing) {
+    Settings former = DefaultSettings();
+    former.SkipWelcome = true;
+    former.XSize = 640;
+    WriteSettings(former);
+    const std::string directories = "/in/\r\n/out/\r\n\r\n";
+    WriteFile("VarnoCreatorDir_v10.dat", directories);
+    Start(false);
+    Find<QLineEdit>("Edit1").setText(QStringLiteral("720"));
+    form->OpenDirectory = "/elsewhere/in/";
+    {
+        const FileSizeLimit full(8);
+        Exit();
+    }
+    EXPECT_TRUE(dialogs.Messages.empty());
+    EXPECT_EQ(FileBytes("VarnoCreatorSettings_v10.dat"), SettingsText(former));
+    EXPECT_EQ(FileBytes("VarnoCreatorDir_v10.dat"), directories);
+    EXPECT_EQ(Entries(), (QStringList{"VarnoCreatorDir_v10.dat", "VarnoCreatorSettings_v10.dat"}));
+}
+
+TEST_F(FailingCloseTest, AWorkingDirectoryRemovedWhileRunningEndsQuietly) {
+    ASSERT_TRUE(QDir().mkdir(QStringLiteral("session")));
+    ASSERT_TRUE(QDir::setCurrent(QStringLiteral("session")));
+    Start();
+    ASSERT_TRUE(QDir(workingDirectory.filePath(QStringLiteral("session"))).removeRecursively());
+    Exit();
+    EXPECT_TRUE(dialogs.Messages.empty());
+    EXPECT_FALSE(QDir(workingDirectory.filePath(QStringLiteral("session"))).exists());
 }
 
 }  // namespace
