@@ -88,17 +88,27 @@ Image LoadBitmapFile(const QString& fileName) {
     reader.setAutoTransform(false);
     // A picture stored top down reports a negative height.
     const QSize size(reader.size().width(), std::abs(reader.size().height()));
+    // The reader must see the picture the headers describe; otherwise the check of the pixel
+    // data above was about another picture than the one it would decode.
     if (!reader.canRead() || size.width() <= 0 || size.height() <= 0 ||
-        static_cast<std::int64_t>(size.width()) * size.height() > kMaxPicturePixels) {
+        size.width() != layout->width || size.height() != layout->height) {
         ThrowNotValid();
     }
 
     // Full-colour pictures decode straight into the picture's own store, which is then
-    // rewritten in place; other kinds decode into the reader's picture and are copied.
+    // rewritten in place; other kinds decode into the reader's picture and are copied. Run-length
+    // coded rows may skip pixels or end early: those keep palette index 0, as the format says,
+    // so the reader gets a picture of indices already cleared to decode into.
     Image picture = Image::Uninitialised(size.width(), size.height());
     std::span<PackedColour> store = picture.mutablePixels();
-    QImage decoded(reinterpret_cast<uchar*>(store.data()), size.width(), size.height(),
-                   static_cast<qsizetype>(size.width()) * 4, QImage::Format_RGB32);
+    const bool runLength = !IsUncompressed(*layout);
+    QImage decoded = runLength ? QImage(size, QImage::Format_Indexed8)
+                               : QImage(reinterpret_cast<uchar*>(store.data()), size.width(),
+                                        size.height(), static_cast<qsizetype>(size.width()) * 4,
+                                        QImage::Format_RGB32);
+    if (runLength) {
+        decoded.fill(0);
+    }
     if (!reader.read(&decoded) || decoded.size() != size) {
         ThrowNotValid();
     }

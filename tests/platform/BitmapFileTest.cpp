@@ -324,6 +324,28 @@ TEST_F(BitmapFileTest, BrokenAndHostileFilesEndInAClearMessage) {
                                   .pixelData = rle});
          },
          "", [] { return Image(3, 1, kWhite); }},
+        {"information header of an unknown size",
+         [] {
+             // Found by fuzzing: a header the toolkit reads as another picture than this one,
+             // whose rows were then taken as present although the file holds none of them.
+             const Bytes found = {0x42, 0x4d, 0x31, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x1a,
+                                  0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0c, 0x03, 0x04, 0x0c, 0x80,
+                                  0x01, 0x00, 0x18, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x1a,
+                                  0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0c, 0x03, 0x04, 0xa1, 0xf1,
+                                  0x41, 0x91, 0xe1, 0x30, 0x81, 0xd1, 0x21, 0x71, 0x67, 0x69, 0x66};
+             return found;
+         },
+         kNotValid},
+        {"RLE8 ending at once",
+         [] {
+             return BmpFileBytes({.width = 6,
+                                  .height = 5,
+                                  .bitsPerPixel = 8,
+                                  .compression = 1,
+                                  .palette = {0x203040, 0xFFFFFF},
+                                  .pixelData = {0, 1}});
+         },
+         "", [] { return Image(6, 5, PackColour(0x20, 0x30, 0x40)); }},
         {"unknown compression",
          [] {
              return BmpFileBytes(
