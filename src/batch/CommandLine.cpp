@@ -107,8 +107,10 @@ std::string CornerTextBytes(const std::string& option, const std::string& text) 
     const QString unicode = QString::fromLocal8Bit(text);
     for (const QChar character : unicode) {
         if (!CanEncodeInWindows1252(character)) {
-            Wrong(option + ": the text '" + text +
-                  "' holds a character that the corner texts cannot hold");
+            std::string message = option;
+            message += ": the text '" + text + "'";
+            message += " holds a character that the corner texts cannot hold";
+            Wrong(message);
         }
     }
     return ToWindows1252(unicode);
