@@ -47,7 +47,8 @@ Options:
                    Label5, Label1, Label2, Label3, Label12: the six texts) and edge_table
                    (x, y, state: three arrays of 360 integers, one per degree; state 0 no
                    point, 1 pending, 2 found). A file that cannot be read has no line.
-  -j, --jobs N     work on N files at once (1 to 64; default: the number of cores)
+  -j, --jobs N     work on N files at once, each on one core (1 to 64; default: the
+                   number of cores)
   -q, --quiet      no progress and no summary; messages of failed files only
   -h, --help       show this help
 
@@ -118,8 +119,8 @@ Report:
                      of 'varno analyse --json' for the output (file is the output's name)
                      when done, and input_analysis (the same fields for the input) when it
                      was read
-  -j, --jobs N       work on N files at once (1 to 64; default: the number of cores); at
-                     most N pictures are in memory at once
+  -j, --jobs N       work on N files at once, each on one core (1 to 64; default: the
+                     number of cores); at most N pictures are in memory at once
   -q, --quiet        no progress and no summary; messages of files not done only
   -h, --help         show this help
 

@@ -51,12 +51,11 @@ int DefaultJobs() {
 template <class Work>
 std::vector<FileReport> RunFiles(const std::vector<std::string>& files, const ReportOptions& report,
                                  Console console, bool creating, Work work) {
-    // Several pictures at once share the cores among them, not the rows of each.
+    // The tool spreads the files over the cores, not the rows of each picture: every job is
+    // one thread, so --jobs N uses N cores and a batch scales with them.
     const int jobs = std::min<int>(report.jobs, static_cast<int>(files.size()));
     const int savedLimit = PictureThreadLimit();
-    if (jobs > 1) {
-        SetPictureThreadLimit(1);
-    }
+    SetPictureThreadLimit(1);
     Progress progress(console, files.size(), report.quiet);
     RunJobs(files.size(), jobs, [&](std::size_t i) {
         progress.started(files[i]);
