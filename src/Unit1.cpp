@@ -112,15 +112,23 @@ void TForm1::ConnectHandlers() {
         connect(button, &QAbstractButton::clicked, this, handler(method));
     }
     const std::pair<QAction*, void (TForm1::*)()> items[] = {
-        {ui->N6404801, &TForm1::N6404801Click},     {ui->N8006001, &TForm1::N8006001Click},
-        {ui->N10247681, &TForm1::N10247681Click},   {ui->N11528641, &TForm1::N11528641Click},
-        {ui->N128010241, &TForm1::N128010241Click}, {ui->N160010241, &TForm1::N160010241Click},
-        {ui->N160012001, &TForm1::N160012001Click}, {ui->Exit1, &TForm1::Exit1Click},
-        {ui->Contents1, &TForm1::Contents1Click},   {ui->Welcome1, &TForm1::Welcome1Click},
-        {ui->About1, &TForm1::About1Click},         {ui->Open1, &TForm1::Open1Click},
-        {ui->Save1, &TForm1::Save1Click},           {ui->SaveAs1, &TForm1::SaveAs1Click},
+        {ui->N6404801, &TForm1::N6404801Click},
+        {ui->N8006001, &TForm1::N8006001Click},
+        {ui->N10247681, &TForm1::N10247681Click},
+        {ui->N11528641, &TForm1::N11528641Click},
+        {ui->N128010241, &TForm1::N128010241Click},
+        {ui->N160010241, &TForm1::N160010241Click},
+        {ui->N160012001, &TForm1::N160012001Click},
+        {ui->Exit1, &TForm1::Exit1Click},
+        {ui->Contents1, &TForm1::Contents1Click},
+        {ui->Welcome1, &TForm1::Welcome1Click},
+        {ui->About1, &TForm1::About1Click},
+        {ui->Open1, &TForm1::Open1Click},
+        {ui->Save1, &TForm1::Save1Click},
+        {ui->SaveAs1, &TForm1::SaveAs1Click},
         // Qt has flipped the check mark when these run.
-        {ui->Points1, &TForm1::Points1Click},       {ui->Circle1, &TForm1::Circle1Click},
+        {ui->Points1, &TForm1::Points1Click},
+        {ui->Circle1, &TForm1::Circle1Click},
     };
     for (const auto& [item, method] : items) {
         connect(item, &QAction::triggered, this, handler(method));

@@ -70,9 +70,9 @@ void TForm1::Open1Click() {
     ui->Button2->setEnabled(true);
     OpenDialog1.InitialDirectory = FromFileSystem(OpenDirectory);
     setWindowTitle(TitleWithFile(OpenFileName));
-    ApplyWindowFit(*this, *ui->FormScrollArea,
-                   varno::FitMainWindow(picture.width(), picture.height(), ScreenWidth,
-                                        ScreenHeight));
+    ApplyWindowFit(
+        *this, *ui->FormScrollArea,
+        varno::FitMainWindow(picture.width(), picture.height(), ScreenWidth, ScreenHeight));
     ui->Image1->move(varno::WorkingImageLeft(ui->GroupBox2->x(), ui->GroupBox2->width()),
                      varno::WorkingImageTop(picture.height()));
     // The three pictures share one pixel store until the overlays are drawn on the working one.
@@ -211,9 +211,8 @@ void TForm1::RotateImage() {
         RotationAngle = plan.angle;
         ShowRotationAngle();
     }
-    const varno::Sampler sampler = ui->RadioButton11->isChecked()
-                                       ? varno::Sampler::NearestNeighbour
-                                       : varno::Sampler::Bilinear;
+    const varno::Sampler sampler = ui->RadioButton11->isChecked() ? varno::Sampler::NearestNeighbour
+                                                                  : varno::Sampler::Bilinear;
     // Every press turns the unmarked picture; an angle of 0 gives it back as it is.
     const varno::Image turned =
         varno::ApplyRotationPlan(ui->Image3->picture(), plan, DiskFit, sampler);
@@ -224,9 +223,9 @@ void TForm1::RotateImage() {
     SetPicture(*ui->Image1, turned);
     if (plan.turnsAQuarter() && turned.width() != turned.height()) {
         // The working image keeps its place; only the window follows the new shape.
-        ApplyWindowFit(*this, *ui->FormScrollArea,
-                       varno::FitMainWindow(turned.width(), turned.height(), ScreenWidth,
-                                            ScreenHeight));
+        ApplyWindowFit(
+            *this, *ui->FormScrollArea,
+            varno::FitMainWindow(turned.width(), turned.height(), ScreenWidth, ScreenHeight));
     }
     AnalyseWorkingImage();
     DrawCheckedOverlays();

@@ -11,7 +11,8 @@ namespace varno {
 
 bool RotationPlan::turnsAQuarter() const noexcept {
     return std::ranges::any_of(turns, [](PictureTurn turn) {
-        return turn == PictureTurn::QuarterClockwise || turn == PictureTurn::QuarterCounterClockwise;
+        return turn == PictureTurn::QuarterClockwise ||
+               turn == PictureTurn::QuarterCounterClockwise;
     });
 }
 
