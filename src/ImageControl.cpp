@@ -37,6 +37,14 @@ void ImageControl::drawOnPicture(const std::function<varno::PixelRect(varno::Ima
     update(QRect(changed.left, changed.top, changed.width(), changed.height()));
 }
 
+varno::Image ImageControl::takePicture() {
+    view_ = QImage();
+    varno::Image picture = std::move(picture_);
+    picture_ = varno::Image();
+    update();
+    return picture;
+}
+
 void ImageControl::clear() {
     setPicture(varno::Image());
 }

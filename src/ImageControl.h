@@ -28,6 +28,8 @@ class ImageControl : public QWidget {
     // shares its pixels, and repaints only the rectangle draw says it wrote. The picture is
     // kept, drawn or not, if draw throws.
     void drawOnPicture(const std::function<varno::PixelRect(varno::Image&)>& draw);
+    // Hands the picture over and shows nothing.
+    varno::Image takePicture();
     // Drops the picture and its pixels.
     void clear();
 

@@ -10,6 +10,7 @@
 
 #include "Unit2/DiskTypes.h"
 #include "Unit2/Image.h"
+#include "Unit2/PixelRect.h"
 #include "Unit2/RotationPresets.h"
 #include "Unit2/Settings.h"
 #include "platform/Dialogs.h"
@@ -54,6 +55,11 @@ class TForm1 : public QMainWindow {
     // True from a "Create Image" to the next opening: the working image then holds a copy of
     // the output, not the marked picture, and changing an overlay has to cut it again.
     bool WorkingHoldsOutput = false;
+    // Where the marked picture differs from the reference image. The marked picture has a pixel
+    // store of its own, so marks are drawn and taken off in place; while the output is on show
+    // it waits here for the next change of an overlay.
+    varno::PixelRect MarkedArea;
+    varno::Image MarkedPicture;
 
     // What the two file dialogs show; their initial directories persist in the directory file.
     varno::FileDialogRequest OpenDialog1;
@@ -124,7 +130,9 @@ class TForm1 : public QMainWindow {
     void AnalyseWorkingImage();
     void ShowImageLabels();
     void DrawCheckedOverlays();
-    static void SetPicture(ImageControl& image, const varno::Image& picture);
+    void DrawOverlay(Overlay overlay);
+    void UnmarkWorkingImage(varno::Image spareStore = varno::Image());
+    static void SetPicture(ImageControl& image, varno::Image picture);
 
     // The menus.
     void N6404801Click();

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <utility>
 
 #include "FileSystemNames.h"
 #include "ImageControl.h"
@@ -43,9 +44,9 @@ QString Text(std::string_view text) {
 
 }  // namespace
 
-void TForm1::SetPicture(ImageControl& image, const varno::Image& picture) {
+void TForm1::SetPicture(ImageControl& image, varno::Image picture) {
     image.resize(picture.width(), picture.height());
-    image.setPicture(picture);
+    image.setPicture(std::move(picture));
 }
 
 void TForm1::Open1Click() {
@@ -75,12 +76,15 @@ void TForm1::Open1Click() {
         varno::FitMainWindow(picture.width(), picture.height(), ScreenWidth, ScreenHeight));
     ui->Image1->move(varno::WorkingImageLeft(ui->GroupBox2->x(), ui->GroupBox2->width()),
                      varno::WorkingImageTop(picture.height()));
-    // The three pictures share one pixel store until the overlays are drawn on the working one.
+    // The former marked picture's pixel store is used again when the new picture has its size.
+    varno::Image spareStore = WorkingHoldsOutput ? std::exchange(MarkedPicture, varno::Image())
+                                                 : ui->Image1->takePicture();
+    WorkingHoldsOutput = false;
     SetPicture(*ui->Image1, picture);
     SetPicture(*ui->Image4, picture);
-    WorkingHoldsOutput = false;
     AnalyseWorkingImage();
     SetPicture(*ui->Image3, picture);
+    UnmarkWorkingImage(std::move(spareStore));
     DrawCheckedOverlays();
     ui->Image1->show();
 }
@@ -109,15 +113,37 @@ void TForm1::ShowImageLabels() {
     ui->Label12->setText(QString::fromStdString(texts.Label12));
 }
 
+void TForm1::UnmarkWorkingImage(varno::Image spareStore) {
+    // The first time for a picture the working image gets a pixel store of its own (the
+    // reference and scratch images share theirs), so that no mark costs a copy of the picture.
+    const varno::Image& reference = ui->Image3->picture();
+    varno::PixelRect marked = std::exchange(MarkedArea, varno::PixelRect());
+    ui->Image1->drawOnPicture([&](varno::Image& working) {
+        if (!spareStore.empty()) {
+            working = std::move(spareStore);
+            marked = {0, 0, reference.width(), reference.height()};
+        }
+        return varno::RestoreMarkedArea(working, reference, marked);
+    });
+}
+
+void TForm1::DrawOverlay(Overlay overlay) {
+    ui->Image1->drawOnPicture([this, overlay](varno::Image& working) {
+        const varno::PixelRect drawn = overlay == Overlay::Points
+                                           ? varno::DrawEdgeCrosses(working, EdgeTable)
+                                           : varno::DrawFittedCircle(working, DiskFit);
+        MarkedArea = MarkedArea.united(drawn);
+        return drawn;
+    });
+}
+
 void TForm1::DrawCheckedOverlays() {
     // Crosses first, so the circle lies over them.
     if (ui->Points1->isChecked()) {
-        ui->Image1->drawOnPicture(
-            [this](varno::Image& working) { return varno::DrawEdgeCrosses(working, EdgeTable); });
+        DrawOverlay(Overlay::Points);
     }
     if (ui->Circle1->isChecked()) {
-        ui->Image1->drawOnPicture(
-            [this](varno::Image& working) { return varno::DrawFittedCircle(working, DiskFit); });
+        DrawOverlay(Overlay::Circle);
     }
 }
 
@@ -142,24 +168,23 @@ void TForm1::OverlaySwitched(bool switchedOn, Overlay overlay) {
     }
     if (switchedOn) {
         // Painted over what the working image shows, so the last one switched on lies on top.
-        ui->Image1->drawOnPicture([this, overlay](varno::Image& working) {
-            return overlay == Overlay::Points ? varno::DrawEdgeCrosses(working, EdgeTable)
-                                              : varno::DrawFittedCircle(working, DiskFit);
-        });
+        DrawOverlay(overlay);
         return;
     }
     const varno::WaitCursor wait;
-    ui->Image1->drawOnPicture([this](varno::Image& working) {
-        return varno::RestoreWorkingImage(working, ui->Image3->picture());
-    });
+    UnmarkWorkingImage();
     // Only the other overlay is still checked.
     DrawCheckedOverlays();
 }
 
 void TForm1::RemakeOutput() {
     const varno::WaitCursor wait;
-    SetPicture(*ui->Image1, ui->Image3->picture());
-    WorkingHoldsOutput = false;
+    if (WorkingHoldsOutput) {
+        SetPicture(*ui->Image1, std::exchange(MarkedPicture, varno::Image()));
+        WorkingHoldsOutput = false;
+    }
+    // The whole reference picture, unmarked.
+    UnmarkWorkingImage();
     AnalyseWorkingImage();
     DrawCheckedOverlays();
     // After a cancelled opening nothing is on show: the next "Create Image" cuts the picture
@@ -191,7 +216,11 @@ void TForm1::CreateImage() {
     SetPicture(*ui->Image2, cut.output);
     ui->Image1->hide();
     ui->Image2->show();
-    // The next press cuts from this output, around the disk found in it.
+    // The next press cuts from this output, around the disk found in it; the marked picture
+    // waits for the next change of an overlay.
+    if (!WorkingHoldsOutput) {
+        MarkedPicture = ui->Image1->takePicture();
+    }
     SetPicture(*ui->Image1, cut.output);
     WorkingHoldsOutput = true;
     AnalyseWorkingImage();
@@ -221,6 +250,7 @@ void TForm1::RotateImage() {
     }
     SetPicture(*ui->Image3, turned);
     SetPicture(*ui->Image1, turned);
+    UnmarkWorkingImage();
     if (plan.turnsAQuarter() && turned.width() != turned.height()) {
         // The working image keeps its place; only the window follows the new shape.
         ApplyWindowFit(
