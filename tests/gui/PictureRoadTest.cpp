@@ -56,7 +56,7 @@ class PictureRoadTest : public WindowTest {
   protected:
     // Writes the Sun as a BMP file into the working directory; returns its full name.
     QString WriteSun(const char* name, const SunOptions& options) {
-        const QString path = workingDirectory.filePath(QLatin1String(name));
+        QString path = workingDirectory.filePath(QLatin1String(name));
         SaveBmp(DrawSyntheticSun(options), path);
         return path;
     }
