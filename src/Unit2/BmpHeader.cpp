@@ -1,6 +1,8 @@
 #include "Unit2/BmpHeader.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 
 namespace varno {
@@ -37,7 +39,11 @@ std::optional<BmpLayout> ReadBmpLayout(std::span<const unsigned char> head) {
         layout.bitsPerPixel = static_cast<int>(Unsigned(head, 24, 2));
         return layout;
     }
-    if (infoSize < kInfoHeaderSize || head.size() < kFileHeaderSize + kInfoHeaderSize) {
+    // The information headers of the format's versions: 40, 52, 56, 64 (OS/2 2), 108, 124.
+    constexpr std::uint32_t kKnownSizes[] = {40, 52, 56, 64, 108, 124};
+    if (std::find(std::begin(kKnownSizes), std::end(kKnownSizes), infoSize) ==
+            std::end(kKnownSizes) ||
+        head.size() < kFileHeaderSize + kInfoHeaderSize) {
         return std::nullopt;
     }
     layout.width = Signed32(head, 18);

@@ -26,7 +26,8 @@ struct BmpLayout {
 };
 
 // The layout of a file that begins with "BM", its file header and an information header of
-// the 12-byte core kind or of 40 bytes or more; none for anything else or fewer bytes.
+// the 12-byte core kind or of one of the later versions' sizes (40, 52, 56, 64, 108 or 124
+// bytes); none for anything else or fewer bytes.
 std::optional<BmpLayout> ReadBmpLayout(std::span<const unsigned char> head);
 
 // True when the layout stores its rows uncompressed (RGB or bit fields), so that the file's

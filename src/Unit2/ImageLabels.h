@@ -18,8 +18,7 @@ struct ImageLabelTexts {
 };
 
 // The texts after an open, a create or a rotation, in the order they are written.
-ImageLabelTexts UpdateImageLabels(int width, int height, const DiskFit& fit,
-                                  char decimalSeparator);
+ImageLabelTexts UpdateImageLabels(int width, int height, const DiskFit& fit, char decimalSeparator);
 
 // A number in the pattern "0.0": at least one digit before the separator and exactly one
 // after it. The value is first written with 18 significant digits, as a 64-bit mantissa

@@ -8,9 +8,8 @@ namespace varno {
 PictureAnalysis AnalysePicture(const Image& picture) {
     PictureAnalysis analysis;
     analysis.isColour = IsColourImage(picture);
-    analysis.found = analysis.isColour
-                         ? FindSolarDiskInGrey(picture, analysis.table, analysis.fit)
-                         : FindSolarDisk(picture, analysis.table, analysis.fit);
+    analysis.found = analysis.isColour ? FindSolarDiskInGrey(picture, analysis.table, analysis.fit)
+                                       : FindSolarDisk(picture, analysis.table, analysis.fit);
     return analysis;
 }
 

@@ -8,9 +8,13 @@
 #include <system_error>
 
 #include "Unit2/NumericText.h"
+#include "Unit2/ScreenPresets.h"
 
 namespace varno {
 namespace {
+
+constexpr std::int32_t kSmallestScreenWidth = kScreenPresets.front().Width;
+constexpr std::int32_t kSmallestScreenHeight = kScreenPresets.front().Height;
 
 constexpr std::string_view kLineEnd = "\r\n";
 
@@ -64,6 +68,20 @@ class ItemReader {
         }
         item = *value;
         SkipToNextLine();
+        return true;
+    }
+
+    // A screen side: a whole number no smaller than the smallest screen the Display menu
+    // offers. Fitting the window to a smaller screen (a hand-edited 0) would leave no room
+    // for its controls, so such a size counts as out of range.
+    bool ScreenSide(std::int32_t& item, std::int32_t smallest) {
+        std::int32_t value = 0;
+        const std::size_t start = position_;
+        if (!WholeNumber(value) || value < smallest) {
+            position_ = start;
+            return false;
+        }
+        item = value;
         return true;
     }
 
@@ -159,11 +177,12 @@ bool ReadItems(ItemReader& reader, Settings& settings) {
            reader.WholeNumber(corners[BottomRight].X) &&
            reader.WholeNumber(corners[BottomRight].Y) && reader.Text(settings.TextColourWord) &&
            reader.Boolean(settings.BorderOn) && reader.WholeNumber(settings.BorderWidth) &&
-           reader.Text(settings.BorderColourWord) && reader.WholeNumber(settings.ScreenWidth) &&
-           reader.WholeNumber(settings.ScreenHeight) && reader.Boolean(settings.ShowPoints) &&
-           reader.Boolean(settings.ShowCircle) && reader.Boolean(settings.Flip) &&
-           reader.Boolean(settings.Mirror) && reader.Angle(settings.RotationAngle) &&
-           reader.WholeNumber(settings.Interpolation);
+           reader.Text(settings.BorderColourWord) &&
+           reader.ScreenSide(settings.ScreenWidth, kSmallestScreenWidth) &&
+           reader.ScreenSide(settings.ScreenHeight, kSmallestScreenHeight) &&
+           reader.Boolean(settings.ShowPoints) && reader.Boolean(settings.ShowCircle) &&
+           reader.Boolean(settings.Flip) && reader.Boolean(settings.Mirror) &&
+           reader.Angle(settings.RotationAngle) && reader.WholeNumber(settings.Interpolation);
 }
 
 // A line end inside a text would end its line early and shift every later item.

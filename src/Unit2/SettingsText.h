@@ -15,7 +15,8 @@ namespace varno {
 
 // The items of the settings file, one a line, in the file's order. Reading stops at the first
 // item that cannot be read (the end of the file, a word that is no boolean, a number that is
-// no 32-bit whole number, an angle that is no finite number): that item and every later one
+// no 32-bit whole number, a screen side below the smallest screen of the Display menu, an
+// angle that is no finite number): that item and every later one
 // keep their start-up defaults, so the window is always usable. Booleans read "true", "false",
 // "1" and "0". White space after every number and boolean is skipped up to the start of the
 // next line's first character that is not a blank, so a text loses its leading blanks, keeps

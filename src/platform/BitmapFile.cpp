@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string>
 
 #include "Unit2/BmpHeader.h"
@@ -68,8 +69,8 @@ Image LoadBitmapFile(const QString& fileName) {
     }
     constexpr qint64 kHeadBytes = 54;
     const QByteArray head = file.peek(kHeadBytes);
-    const auto layout = ReadBmpLayout(
-        {reinterpret_cast<const unsigned char*>(head.constData()), static_cast<std::size_t>(head.size())});
+    const auto layout = ReadBmpLayout({reinterpret_cast<const unsigned char*>(head.constData()),
+                                       static_cast<std::size_t>(head.size())});
     if (!layout) {
         ThrowNotValid();
     }
@@ -85,18 +86,29 @@ Image LoadBitmapFile(const QString& fileName) {
     RaiseReaderAllocationLimit();
     QImageReader reader(&file, "bmp");
     reader.setAutoTransform(false);
-    const QSize size = reader.size();
+    // A picture stored top down reports a negative height.
+    const QSize size(reader.size().width(), std::abs(reader.size().height()));
+    // The reader must see the picture the headers describe; otherwise the check of the pixel
+    // data above was about another picture than the one it would decode.
     if (!reader.canRead() || size.width() <= 0 || size.height() <= 0 ||
-        static_cast<std::int64_t>(size.width()) * size.height() > kMaxPicturePixels) {
+        size.width() != layout->width || size.height() != layout->height) {
         ThrowNotValid();
     }
 
     // Full-colour pictures decode straight into the picture's own store, which is then
-    // rewritten in place; other kinds decode into the reader's picture and are copied.
+    // rewritten in place; other kinds decode into the reader's picture and are copied. Run-length
+    // coded rows may skip pixels or end early: those keep palette index 0, as the format says,
+    // so the reader gets a picture of indices already cleared to decode into.
     Image picture = Image::Uninitialised(size.width(), size.height());
     std::span<PackedColour> store = picture.mutablePixels();
-    QImage decoded(reinterpret_cast<uchar*>(store.data()), size.width(), size.height(),
-                   static_cast<qsizetype>(size.width()) * 4, QImage::Format_RGB32);
+    const bool runLength = !IsUncompressed(*layout);
+    QImage decoded = runLength ? QImage(size, QImage::Format_Indexed8)
+                               : QImage(reinterpret_cast<uchar*>(store.data()), size.width(),
+                                        size.height(), static_cast<qsizetype>(size.width()) * 4,
+                                        QImage::Format_RGB32);
+    if (runLength) {
+        decoded.fill(0);
+    }
     if (!reader.read(&decoded) || decoded.size() != size) {
         ThrowNotValid();
     }
@@ -104,7 +116,8 @@ Image LoadBitmapFile(const QString& fileName) {
         PackedFromArgbInPlace(store);
     } else if (decoded.format() == QImage::Format_Indexed8) {
         CopyIndexed(decoded, picture);
-    } else if (decoded.format() == QImage::Format_Mono || decoded.format() == QImage::Format_MonoLSB) {
+    } else if (decoded.format() == QImage::Format_Mono ||
+               decoded.format() == QImage::Format_MonoLSB) {
         CopyIndexed(decoded.convertToFormat(QImage::Format_Indexed8), picture);
     } else {
         CopyConverted(decoded, picture);

@@ -24,8 +24,10 @@ std::optional<std::string> ReadFileBytes(const QString& path) {
 void ReplaceFile(const QString& path, std::string_view bytes) {
     QSaveFile file(path);
     const auto size = static_cast<qint64>(bytes.size());
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), size) != size ||
-        !file.commit()) {
+    // Unbuffered, so that a refused write shows at once: the toolkit would otherwise notice a
+    // failure of its final flush too late and still put the short file in place of the former.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        file.write(bytes.data(), size) != size || !file.commit()) {
         throw Failure("Cannot create file " + QDir::toNativeSeparators(path).toStdString());
     }
 }

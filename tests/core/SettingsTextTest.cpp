@@ -389,6 +389,21 @@ TEST(SettingsTextTest, ScreenWidthAloneKeepsTheDefaultHeight) {
     EXPECT_EQ(ReadSettingsText(WithLine(settings, 20, "1280 x")), expected);
 }
 
+TEST(SettingsTextTest, ScreenSmallerThanTheSmallestPresetIsOutOfRange) {
+    const Settings settings = UnusualSettings();
+    for (const char* tooSmall : {"0 0", "-1024 768", "639 480"}) {
+        EXPECT_EQ(ReadSettingsText(WithLine(settings, 20, tooSmall)), DefaultsThrough(19, settings))
+            << "screen '" << tooSmall << "'";
+    }
+    Settings widthOnly = DefaultsThrough(19, settings);
+    widthOnly.ScreenWidth = 640;
+    EXPECT_EQ(ReadSettingsText(WithLine(settings, 20, "640 479")), widthOnly);
+    Settings smallest = settings;
+    smallest.ScreenWidth = 640;
+    smallest.ScreenHeight = 480;
+    EXPECT_EQ(ReadSettingsText(WithLine(settings, 20, "640 480")), smallest);
+}
+
 TEST(SettingsTextTest, EmptyLineBeforeANumberIsSkipped) {
     const Settings settings = UnusualSettings();
     EXPECT_EQ(ReadSettingsText(WithLine(settings, 2, "\r\n \r\n1000")), settings);

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 
+#include "FileSizeLimit.h"
 #include "NumberedPicture.h"
 #include "SyntheticSun.h"
 #include "Unit2/Failure.h"
@@ -157,27 +158,7 @@ TEST_F(BmpWriterTest, ReadOnlyDirectoryFailsAndLeavesTheFormerFile) {
     }
 }
 
-// Lowers the process's file size limit for one test, as a full disk would stop a write.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // fail the write, not the process
-        rlimit lowered = saved_;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-};
+using testing::FileSizeLimit;
 
 TEST_F(BmpWriterTest, WriteFailingMidwayLeavesTheFormerFileAndNoTemporaryFile) {
     const QString former = formerFile(directory_.path());

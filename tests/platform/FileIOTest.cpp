@@ -1,10 +1,15 @@
 // Whole files in and out, and the settings files by their bare names in the working directory.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
+#include <memory>
 
+#include "FileSizeLimit.h"
 #include "Unit2/Failure.h"
 #include "Unit2/SettingsText.h"
 #include "platform/FileIO.h"
@@ -55,6 +60,62 @@ TEST_F(FileIOTest, FailedReplace_LeavesNoTemporaryFileBehind) {
     EXPECT_THROW(ReplaceFile(QStringLiteral("taken"), "x"), Failure);
     EXPECT_EQ(QDir().entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
               QStringList{QStringLiteral("taken")});
+}
+
+struct FailingWriteCase {
+    const char* name;
+    // Prepares the failure for the file and returns the guard that keeps it up, if any.
+    std::function<std::shared_ptr<void>(const QString& file)> prepare;
+    bool needsPermissions = false;  // root writes into read-only directories
+};
+
+TEST_F(FileIOTest, FailingWrites_KeepTheFormerFileAndLeaveNoTemporaryFile) {
+    const FailingWriteCase cases[] = {
+        {"missing directory",
+         [](const QString& file) {
+             QDir(QFileInfo(file).path()).removeRecursively();
+             return std::shared_ptr<void>();
+         }},
+        {"read-only directory",
+         [](const QString& file) {
+             const QString dir = QFileInfo(file).path();
+             QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+             return std::shared_ptr<void>(nullptr, [dir](void*) {
+                 QFile::setPermissions(
+                     dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+             });
+         },
+         true},
+        {"full file system",
+         [](const QString&) {
+             return std::shared_ptr<void>(std::make_shared<testing::FileSizeLimit>(16));
+         }},
+    };
+    const std::string former = "the former file\r\n";
+    const std::string replacement(4096, 'n');
+    for (const FailingWriteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsPermissions && ::geteuid() == 0) {
+            continue;  // root writes anywhere: this case cannot fail here
+        }
+        ASSERT_TRUE(QDir().mkpath(QStringLiteral("out")));
+        const QString file = QDir(QStringLiteral("out")).absoluteFilePath(QStringLiteral("a.dat"));
+        ReplaceFile(file, former);
+        try {
+            const std::shared_ptr<void> failure = c.prepare(file);
+            ReplaceFile(file, replacement);
+            ADD_FAILURE() << "the write did not fail";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(std::string(failure.what()), "Cannot create file " + file.toStdString());
+        }
+        if (QDir(QStringLiteral("out")).exists()) {
+            EXPECT_EQ(ReadFileBytes(file), former);
+            EXPECT_EQ(QDir(QStringLiteral("out"))
+                          .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+                      QStringList{QStringLiteral("a.dat")});
+        }
+        QDir(QStringLiteral("out")).removeRecursively();
+    }
 }
 
 using SettingsFilesTest = InWorkingDirectory;

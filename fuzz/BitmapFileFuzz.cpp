@@ -1,0 +1,44 @@
+// Loading arbitrary bytes as a BMP file: either a picture within the size limit or a Failure.
+#include <unistd.h>
+
+#include <QString>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "Unit2/BmpHeader.h"
+#include "Unit2/Failure.h"
+#include "platform/BitmapFile.h"
+
+namespace {
+
+// The loader reads files, so every input is written to one scratch file of this process.
+const std::string& ScratchFile() {
+    static const std::string name = "/tmp/varno-fuzz-bitmap-" + std::to_string(::getpid()) + ".bmp";
+    return name;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    {
+        std::ofstream file(ScratchFile(), std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    try {
+        const varno::Image picture = varno::LoadBitmapFile(QString::fromStdString(ScratchFile()));
+        const auto pixels = static_cast<std::int64_t>(picture.pixelCount());
+        if (picture.empty() || pixels > varno::kMaxPicturePixels) {
+            std::abort();  // a loaded picture always has pixels, and never more than the limit
+        }
+        for (varno::PackedColour colour : picture.pixels()) {
+            if ((colour & ~0xFFFFFF) != 0) {
+                std::abort();  // every pixel is a packed colour
+            }
+        }
+    } catch (const varno::Failure&) {
+        // A clear message: what a broken file must give.
+    }
+    return 0;
+}
