@@ -10,6 +10,7 @@
 
 #include "Unit2/DiskTypes.h"
 #include "Unit2/PackedColour.h"
+#include "Unit2/ParallelRows.h"
 
 namespace varno {
 
@@ -241,7 +242,7 @@ LimbSearchTables SearchLimb(const Picture& picture, Tone tone = {}) {
     const PackedColour threshold =
         background == Background::Dark ? DarkThreshold(picture, tone) : kBlackWindowThreshold;
     const long long pixels = static_cast<long long>(picture.width()) * picture.height();
-    if (pixels >= kSplitRaysFromPixels) {
+    if (pixels >= kSplitRaysFromPixels && PictureThreadLimit() > 1) {
         // The two halves write disjoint entries of the tables.
         std::jthread upper(
             [&] { WalkRays(picture, tone, background, threshold, 180, kRayCount, tables); });

@@ -19,14 +19,27 @@ constexpr std::size_t kPixelsWorthAThread = std::size_t{1} << 20;
 constexpr int kBandsPerWorker = 8;
 constexpr int kBandAlignment = 32;
 
+int CoreCount() {
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 64u));
+}
+
+std::atomic<int> pictureThreadLimit{CoreCount()};
+
 }  // namespace
+
+void SetPictureThreadLimit(int threads) {
+    pictureThreadLimit.store(std::clamp(threads, 1, CoreCount()), std::memory_order_relaxed);
+}
+
+int PictureThreadLimit() {
+    return pictureThreadLimit.load(std::memory_order_relaxed);
+}
 
 int RowBandWorkers(std::size_t pixels) {
     if (pixels < kPixelsWorthAThread) {
         return 1;
     }
-    const unsigned cores = std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp(cores, 1u, 64u));
+    return PictureThreadLimit();
 }
 
 void ForEachRowBand(int rows, std::size_t pixels, const std::function<void(int, int)>& work) {

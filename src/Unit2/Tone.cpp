@@ -3,6 +3,8 @@
 
 #include <thread>
 
+#include "Unit2/ParallelRows.h"
+
 namespace varno {
 namespace {
 
@@ -49,7 +51,7 @@ void ConvertToGrey(Image& picture) {
     const std::span<PackedColour> pixels = picture.mutablePixels();
     // Every pixel is independent, so large pictures are split between two threads.
     constexpr std::size_t kSplitAbove = 1 << 20;
-    if (pixels.size() < kSplitAbove) {
+    if (pixels.size() < kSplitAbove || PictureThreadLimit() < 2) {
         ConvertRange(pixels);
         return;
     }

@@ -1,10 +1,17 @@
 // Row bands shared among threads: every row exactly once, whatever the number of rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <thread>
+#include <tuple>
 #include <vector>
 
+#include "SyntheticSun.h"
+#include "Unit2/DiskAnalysis.h"
 #include "Unit2/ParallelRows.h"
+#include "Unit2/Resampling.h"
+#include "Unit2/Tone.h"
 
 namespace varno {
 namespace {
@@ -35,6 +42,68 @@ TEST(ParallelRowsTest, NoRowsCallNothing) {
     ForEachRowBand(0, std::size_t{1} << 24, [&](int, int) { called = true; });
     ForEachRowBand(-5, 10, [&](int, int) { called = true; });
     EXPECT_FALSE(called);
+}
+
+// Restores the process-wide limit whatever a test does with it.
+class PictureThreadLimitTest : public ::testing::Test {
+  protected:
+    void TearDown() override { SetPictureThreadLimit(saved_); }
+
+  private:
+    int saved_ = PictureThreadLimit();
+};
+
+TEST_F(PictureThreadLimitTest, OneThreadWorksEveryBandOnTheCallingThread) {
+    SetPictureThreadLimit(1);
+    EXPECT_EQ(RowBandWorkers(std::size_t{1} << 24), 1);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> elsewhere{0};
+    ForEachRowBand(4000, std::size_t{1} << 24, [&](int, int) {
+        if (std::this_thread::get_id() != caller) {
+            elsewhere.fetch_add(1);
+        }
+    });
+    EXPECT_EQ(elsewhere.load(), 0);
+}
+
+TEST_F(PictureThreadLimitTest, LimitStaysWithinOneAndTheCores) {
+    SetPictureThreadLimit(0);
+    EXPECT_EQ(PictureThreadLimit(), 1);
+    SetPictureThreadLimit(1000);
+    EXPECT_LE(PictureThreadLimit(),
+              static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+}
+
+TEST_F(PictureThreadLimitTest, ResultsDoNotDependOnTheLimit) {
+    testing::SunOptions sun;
+    sun.width = 2048;
+    sun.height = 1536;
+    sun.centreX = 1000.3;
+    sun.centreY = 760.8;
+    sun.radius = 600.0;
+    sun.red = 1.0;
+    sun.green = 0.8;
+    sun.blue = 0.5;
+    sun.noise = 6.0;
+    const Image picture = DrawSyntheticSun(sun);
+
+    const auto run = [&] {
+        Image grey = picture;
+        ConvertToGrey(grey);
+        EdgeTable table{};
+        DiskFit fit{};
+        FindSolarDisk(grey, table, fit);
+        const Image turned = ResampleRotation(picture, 17.25, fit.X0, fit.Y0, Sampler::Bilinear);
+        return std::tuple{grey, table, fit, turned};
+    };
+    SetPictureThreadLimit(64);
+    const auto everyCore = run();
+    SetPictureThreadLimit(1);
+    const auto oneThread = run();
+    EXPECT_TRUE(std::get<0>(everyCore) == std::get<0>(oneThread));
+    EXPECT_EQ(std::get<1>(everyCore), std::get<1>(oneThread));
+    EXPECT_EQ(std::get<2>(everyCore), std::get<2>(oneThread));
+    EXPECT_TRUE(std::get<3>(everyCore) == std::get<3>(oneThread));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // The road of one picture through the main window: open, overlays, rotation, "Create Image",
 // Save As and Save, with synthetic Suns written as BMP files and the dialogs scripted.
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QAction>
@@ -14,8 +13,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <algorithm>
-#include <csignal>
 
+#include "FileSizeLimit.h"
 #include "ImageControl.h"
 #include "SyntheticSun.h"
 #include "Unit2/ImageLabels.h"
@@ -493,28 +492,6 @@ TEST_F(PictureRoadTest, SecondCreate_CutsFromThePreviousOutput) {
     }
     EXPECT_EQ(form->DiskFit, AnalysePicture(second).fit);
 }
-
-// Lowers the process's file size limit, as a full disk stops a write midway.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 TEST_F(PictureRoadTest, SaveAsFailing_ShowsItsMessageAndLeavesTheFormerFile) {
     Start();

@@ -1,0 +1,82 @@
+#include "batch/AnalysisJson.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "batch/PictureRoad.h"
+
+namespace varno::batch {
+namespace {
+
+template <class Field>
+void AppendIntegers(std::string& json, const EdgeTable& table, Field field) {
+    json += '[';
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (i > 0) {
+            json += ',';
+        }
+        json += std::to_string(field(table[i]));
+    }
+    json += ']';
+}
+
+}  // namespace
+
+std::string JsonString(std::string_view utf8) {
+    std::string json = "\"";
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (byte < 0x20) {
+            constexpr char kHex[] = "0123456789abcdef";
+            json += "\\u00";
+            json += kHex[byte >> 4];
+            json += kHex[byte & 0xF];
+        } else {
+            json += c;
+        }
+    }
+    json += '"';
+    return json;
+}
+
+std::string JsonNumber(double value) {
+    if (!std::isfinite(value)) {
+        return "null";
+    }
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return {buffer, result.ptr};
+}
+
+std::string AnalysisJson(std::string_view fileUtf8, int width, int height,
+                         const PictureAnalysis& analysis) {
+    const ImageLabelTexts labels = UpdateImageLabels(width, height, analysis.fit, kLabelSeparator);
+    std::string json = "{\"file\":" + JsonString(fileUtf8);
+    json += ",\"width\":" + std::to_string(width);
+    json += ",\"height\":" + std::to_string(height);
+    json += std::string(",\"is_colour\":") + (analysis.isColour ? "true" : "false");
+    json += std::string(",\"found\":") + (analysis.found ? "true" : "false");
+    json += ",\"X0\":" + JsonNumber(analysis.fit.X0);
+    json += ",\"Y0\":" + JsonNumber(analysis.fit.Y0);
+    json += ",\"R\":" + JsonNumber(analysis.fit.R);
+    json += ",\"labels\":{\"Label4\":" + JsonString(labels.Label4);
+    json += ",\"Label5\":" + JsonString(labels.Label5);
+    json += ",\"Label1\":" + JsonString(labels.Label1);
+    json += ",\"Label2\":" + JsonString(labels.Label2);
+    json += ",\"Label3\":" + JsonString(labels.Label3);
+    json += ",\"Label12\":" + JsonString(labels.Label12);
+    json += "},\"edge_table\":{\"x\":";
+    AppendIntegers(json, analysis.table, [](const EdgeEntry& e) { return e.x; });
+    json += ",\"y\":";
+    AppendIntegers(json, analysis.table, [](const EdgeEntry& e) { return e.y; });
+    json += ",\"state\":";
+    AppendIntegers(json, analysis.table,
+                   [](const EdgeEntry& e) { return static_cast<std::int32_t>(e.state); });
+    json += "}}";
+    return json;
+}
+
+}  // namespace varno::batch

@@ -1,0 +1,353 @@
+#include "batch/CommandLine.h"
+
+#include <QString>
+#include <array>
+#include <string_view>
+
+#include "Unit2/Failure.h"
+#include "Unit2/NumericText.h"
+#include "batch/OutputNames.h"
+#include "platform/Windows1252.h"
+
+namespace varno::batch {
+namespace {
+
+constexpr int kMostJobs = 64;
+constexpr std::array<std::string_view, 4> kCornerNames{"tl", "tr", "bl", "br"};
+
+[[noreturn]] void Wrong(const std::string& message) {
+    throw UsageError(message);
+}
+
+// The arguments one after another, with "--name=value" split into the name and its value.
+class ArgumentReader {
+  public:
+    explicit ArgumentReader(const std::vector<std::string>& args) : args_(args) {}
+
+    bool done() const { return next_ >= args_.size(); }
+
+    // The next argument; an attached "=value" is kept for value().
+    std::string take() {
+        std::string arg = args_[next_++];
+        attached_.reset();
+        if (arg.starts_with("--")) {
+            if (const std::size_t equals = arg.find('='); equals != std::string::npos) {
+                attached_ = arg.substr(equals + 1);
+                arg.resize(equals);
+            }
+        }
+        return arg;
+    }
+
+    // The value of the option just taken: attached, or the next argument.
+    std::string value(const std::string& option) {
+        if (attached_) {
+            return *std::exchange(attached_, std::nullopt);
+        }
+        if (done()) {
+            Wrong(option + " needs a value");
+        }
+        return args_[next_++];
+    }
+
+    // A value only if one is attached or the next argument passes the test.
+    template <class Test>
+    std::optional<std::string> optionalValue(Test test) {
+        if (attached_) {
+            return std::exchange(attached_, std::nullopt);
+        }
+        if (!done() && test(args_[next_])) {
+            return args_[next_++];
+        }
+        return std::nullopt;
+    }
+
+    // An option that takes no value must not have one attached.
+    void noValue(const std::string& option) const {
+        if (attached_) {
+            Wrong(option + " takes no value");
+        }
+    }
+
+  private:
+    const std::vector<std::string>& args_;
+    std::size_t next_ = 0;
+    std::optional<std::string> attached_;
+};
+
+std::int32_t WholeNumber(const std::string& option, std::string_view text) {
+    const std::optional<std::int32_t> number = ParseWholeNumber(text);
+    if (!number) {
+        Wrong(option + ": '" + std::string(text) + "' is not a valid integer value");
+    }
+    return *number;
+}
+
+std::pair<std::int32_t, std::int32_t> NumberPair(const std::string& option, const std::string& text,
+                                                 char separator, const char* form) {
+    const std::size_t at = text.find(separator);
+    if (at == std::string::npos) {
+        Wrong(option + ": '" + text + "' is not of the form " + form);
+    }
+    return {WholeNumber(option, std::string_view(text).substr(0, at)),
+            WholeNumber(option, std::string_view(text).substr(at + 1))};
+}
+
+PackedColour ColourValue(const std::string& option, const std::string& text) {
+    if (text == "black") {
+        return kBlack;
+    }
+    if (text == "white") {
+        return kWhite;
+    }
+    Wrong(option + ": '" + text + "' is neither black nor white");
+}
+
+std::string CornerTextBytes(const std::string& option, const std::string& text) {
+    const QString unicode = QString::fromLocal8Bit(text);
+    for (const QChar character : unicode) {
+        if (!CanEncodeInWindows1252(character)) {
+            std::string message = option;
+            message += ": the text '" + text + "'";
+            message += " holds a character that the corner texts cannot hold";
+            Wrong(message);
+        }
+    }
+    return ToWindows1252(unicode);
+}
+
+bool IsRotationValue(const std::string& text) {
+    return text == "flip" || text == "mirror" || IsNumericText(text);
+}
+
+OptionChange RotationChange(const std::string& option, const std::string& text) {
+    OptionChange change;
+    if (text == "flip") {
+        change.kind = OptionChange::Kind::RotateFlip;
+    } else if (text == "mirror") {
+        change.kind = OptionChange::Kind::RotateMirror;
+    } else {
+        change.kind = OptionChange::Kind::RotateAngle;
+        try {
+            if (!IsNumericText(text)) {
+                throw Failure("'" + text + "' is not a valid floating point value");
+            }
+            change.angle = ToFloatingPoint(text, '.');
+        } catch (const Failure& failure) {
+            Wrong(option + ": " + failure.what() + " (flip, mirror or degrees with a '.')");
+        }
+    }
+    return change;
+}
+
+// The corner of "--text-tl", "--pos-br" and the like, or nothing.
+std::optional<int> CornerOf(const std::string& arg, std::string_view prefix) {
+    if (!arg.starts_with(prefix)) {
+        return std::nullopt;
+    }
+    const std::string_view corner = std::string_view(arg).substr(prefix.size());
+    for (std::size_t i = 0; i < kCornerNames.size(); ++i) {
+        if (corner == kCornerNames[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+// The options both commands share; false when the argument is none of them.
+bool TakeReportOption(ArgumentReader& reader, const std::string& arg, ReportOptions& report) {
+    if (arg == "--jobs" || arg == "-j") {
+        const std::string text = reader.value(arg);
+        const std::int32_t jobs = WholeNumber(arg, text);
+        if (jobs < 1 || jobs > kMostJobs) {
+            Wrong(arg + ": " + text + " is not a number of jobs from 1 to " +
+                  std::to_string(kMostJobs));
+        }
+        report.jobs = jobs;
+    } else if (arg == "--json") {
+        reader.noValue(arg);
+        report.json = true;
+    } else if (arg == "--quiet" || arg == "-q") {
+        reader.noValue(arg);
+        report.quiet = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+[[noreturn]] void UnknownOption(const std::string& arg, const char* command) {
+    Wrong(std::string("unknown option '") + arg + "' for varno " + command + " (see varno " +
+          command + " --help)");
+}
+
+bool IsHelp(const std::string& arg) {
+    return arg == "--help" || arg == "-h";
+}
+
+Command ParseAnalyse(ArgumentReader& reader, int defaultJobs) {
+    AnalyseCommand command;
+    command.report.jobs = defaultJobs;
+    bool onlyFiles = false;
+    while (!reader.done()) {
+        const std::string arg = reader.take();
+        if (onlyFiles || arg == "-" || !arg.starts_with("-")) {
+            command.files.push_back(arg);
+        } else if (arg == "--") {
+            onlyFiles = true;
+        } else if (IsHelp(arg)) {
+            return HelpRequest{HelpTopic::Analyse};
+        } else if (!TakeReportOption(reader, arg, command.report)) {
+            UnknownOption(arg, "analyse");
+        }
+    }
+    if (command.files.empty()) {
+        Wrong("varno analyse needs at least one FILE");
+    }
+    return command;
+}
+
+void TakeCreateOption(ArgumentReader& reader, const std::string& arg, CreateCommand& command) {
+    using Kind = OptionChange::Kind;
+    OptionChange change;
+    if (arg == "-o" || arg == "--output") {
+        command.output = reader.value(arg);
+        if (command.output.empty()) {
+            Wrong(arg + " needs a directory or a file name");
+        }
+        return;
+    }
+    if (arg == "--settings") {
+        command.settings = reader.value(arg);
+        return;
+    }
+    if (arg == "--suffix") {
+        command.suffix = reader.value(arg);
+        if (command.suffix.find('/') != std::string::npos) {
+            Wrong(arg + ": '" + command.suffix + "' may not hold a '/'");
+        }
+        return;
+    }
+    if (arg == "--overwrite") {
+        reader.noValue(arg);
+        command.overwrite = true;
+        return;
+    }
+    if (arg == "--rotate") {
+        command.rotate = true;
+        if (const auto value = reader.optionalValue(IsRotationValue)) {
+            command.changes.push_back(RotationChange(arg, *value));
+        }
+        return;
+    }
+    if (arg == "--size") {
+        change.kind = Kind::Size;
+        std::string text = reader.value(arg);
+        for (char& c : text) {
+            c = c == 'X' ? 'x' : c;
+        }
+        std::tie(change.first, change.second) = NumberPair(arg, text, 'x', "WIDTHxHEIGHT");
+    } else if (arg == "--border") {
+        change.kind = Kind::Border;
+        change.first = WholeNumber(arg, reader.value(arg));
+    } else if (arg == "--no-border") {
+        reader.noValue(arg);
+        change.kind = Kind::NoBorder;
+    } else if (arg == "--border-colour" || arg == "--border-color") {
+        change.kind = Kind::BorderColour;
+        change.colour = ColourValue(arg, reader.value(arg));
+    } else if (arg == "--text-colour" || arg == "--text-color") {
+        change.kind = Kind::TextColour;
+        change.colour = ColourValue(arg, reader.value(arg));
+    } else if (const auto textCorner = CornerOf(arg, "--text-")) {
+        change.kind = Kind::Text;
+        change.corner = *textCorner;
+        change.text = CornerTextBytes(arg, reader.value(arg));
+    } else if (const auto positionCorner = CornerOf(arg, "--pos-")) {
+        change.kind = Kind::Position;
+        change.corner = *positionCorner;
+        std::tie(change.first, change.second) = NumberPair(arg, reader.value(arg), ',', "X,Y");
+    } else if (arg == "--sampler") {
+        change.kind = Kind::Sampler;
+        const std::string text = reader.value(arg);
+        if (text != "nn" && text != "bl") {
+            Wrong(arg + ": '" + text + "' is neither nn nor bl");
+        }
+        change.nearest = text == "nn";
+    } else if (arg == "--points" || arg == "--no-points") {
+        reader.noValue(arg);
+        change.kind = Kind::Points;
+        change.on = arg == "--points";
+    } else if (arg == "--circle" || arg == "--no-circle") {
+        reader.noValue(arg);
+        change.kind = Kind::Circle;
+        change.on = arg == "--circle";
+    } else if (!TakeReportOption(reader, arg, command.report)) {
+        UnknownOption(arg, "create");
+    } else {
+        return;
+    }
+    command.changes.push_back(std::move(change));
+}
+
+Command ParseCreate(ArgumentReader& reader, int defaultJobs) {
+    CreateCommand command;
+    command.report.jobs = defaultJobs;
+    bool onlyFiles = false;
+    while (!reader.done()) {
+        const std::string arg = reader.take();
+        if (onlyFiles || arg == "-" || !arg.starts_with("-")) {
+            command.files.push_back(arg);
+        } else if (arg == "--") {
+            onlyFiles = true;
+        } else if (IsHelp(arg)) {
+            return HelpRequest{HelpTopic::Create};
+        } else {
+            TakeCreateOption(reader, arg, command);
+        }
+    }
+    if (command.files.empty()) {
+        Wrong("varno create needs at least one FILE");
+    }
+    if (command.output.empty()) {
+        Wrong("varno create needs -o DIR (or -o FILE.bmp for one input)");
+    }
+    // Several outputs in a directory named like a file are more likely a slip than meant; a
+    // final "/" says that the directory is meant.
+    if (command.files.size() > 1 && EndsInBmp(command.output)) {
+        Wrong("-o " + command.output + ": a .bmp file name takes one input, not " +
+              std::to_string(command.files.size()) + " (end it in / for a directory)");
+    }
+    return command;
+}
+
+}  // namespace
+
+Command ParseCommandLine(const std::vector<std::string>& args, int defaultJobs) {
+    ArgumentReader reader(args);
+    if (reader.done()) {
+        Wrong("a command is missing: varno analyse FILE... or varno create FILE... -o DIR");
+    }
+    const std::string command = reader.take();
+    if (IsHelp(command) || command == "help") {
+        if (!reader.done()) {
+            const std::string topic = reader.take();
+            if (topic == "analyse" || topic == "analyze") {
+                return HelpRequest{HelpTopic::Analyse};
+            }
+            if (topic == "create") {
+                return HelpRequest{HelpTopic::Create};
+            }
+        }
+        return HelpRequest{HelpTopic::Tool};
+    }
+    if (command == "analyse" || command == "analyze") {
+        return ParseAnalyse(reader, defaultJobs);
+    }
+    if (command == "create") {
+        return ParseCreate(reader, defaultJobs);
+    }
+    Wrong("unknown command '" + command + "' (the commands are analyse and create)");
+}
+
+}  // namespace varno::batch

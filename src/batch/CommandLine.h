@@ -1,0 +1,84 @@
+// The arguments of `varno analyse` and `varno create`, checked and turned into what each
+// command needs. Wrong usage is a UsageError that names the argument at fault.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "Unit2/PackedColour.h"
+#include "Unit2/Settings.h"
+
+namespace varno::batch {
+
+class UsageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// What the tool shows while it works and at the end.
+struct ReportOptions {
+    int jobs = 1;        // pictures worked on at once
+    bool json = false;   // JSON lines on standard output
+    bool quiet = false;  // no progress and no summary, only the messages of files not done
+};
+
+struct AnalyseCommand {
+    std::vector<std::string> files;  // as given, in the file system's encoding
+    ReportOptions report;
+};
+
+// One flag that changes an option of the settings, in the order given on the command line.
+// The corners count 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right.
+struct OptionChange {
+    enum class Kind {
+        Size,          // first, second: width and height
+        Border,        // first: width; switches the border on
+        NoBorder,      // switches the border off, width 0
+        BorderColour,  // colour
+        TextColour,    // colour
+        Text,          // corner, text (Windows-1252 bytes)
+        Position,      // corner, first, second: X and Y
+        RotateFlip,
+        RotateMirror,
+        RotateAngle,  // angle
+        Sampler,      // nearest
+        Points,       // on
+        Circle,       // on
+    };
+    Kind kind = Kind::Size;
+    int corner = 0;
+    std::int32_t first = 0;
+    std::int32_t second = 0;
+    PackedColour colour = 0;
+    std::string text;
+    double angle = 0.0;
+    bool nearest = true;
+    bool on = true;
+};
+
+struct CreateCommand {
+    std::vector<std::string> files;
+    std::string output;                   // -o: a directory, or a .bmp file for one input
+    std::optional<std::string> settings;  // --settings FILE
+    std::vector<OptionChange> changes;
+    bool rotate = false;  // one press of "Rotate Image" before the output is cut
+    std::string suffix;   // added to each output's name before ".bmp"
+    bool overwrite = false;
+    ReportOptions report;
+};
+
+enum class HelpTopic { Tool, Analyse, Create };
+struct HelpRequest {
+    HelpTopic topic = HelpTopic::Tool;
+};
+
+using Command = std::variant<HelpRequest, AnalyseCommand, CreateCommand>;
+
+// args: the arguments after the program's name, in the locale's encoding. defaultJobs is the
+// number of cores. Throws UsageError.
+Command ParseCommandLine(const std::vector<std::string>& args, int defaultJobs);
+
+}  // namespace varno::batch

@@ -1,0 +1,153 @@
+#include "batch/HelpText.h"
+
+namespace varno::batch {
+namespace {
+
+constexpr const char* kToolHelp = R"(Usage: varno COMMAND [OPTION]... FILE...
+
+The command-line companion of Varno Image Creator: it finds the solar disk in BMP
+photographs of the Sun and cuts centred, framed and annotated output images from them,
+exactly as the window does for the same picture and options.
+
+Commands:
+  analyse FILE...          print the picture size and the fitted disk of each file
+  create FILE... -o DIR    write the output image of each file into DIR
+  help [COMMAND]           show this help, or the help of a command
+
+Run 'varno COMMAND --help' for the options of a command.
+
+Several files are worked on at once (--jobs, by default one per core); the results do not
+depend on the number of jobs. Progress and a summary go to standard error, results to
+standard output. Numbers in the label texts use "." as the decimal separator.
+
+Exit status:
+  0  every file was done (for create: written or skipped)
+  1  a file could not be read or written, or (create) its output size was refused
+  2  wrong usage: the message names the argument at fault
+)";
+
+constexpr const char* kAnalyseHelp = R"(Usage: varno analyse [OPTION]... FILE...
+
+For each BMP file does what opening it in the window does: loads it, tests whether it is
+coloured (a coloured picture is analysed through its grey version), searches the limb of the
+solar disk along 360 rays and fits a circle. Prints the file name and the six texts of the
+window's "Input Image" group:
+
+  XSize = 800            YSize = 600         picture size in pixels
+  X0 = 400.5             Y0 = 300.5          disk centre, pixels counted from 1
+  R = 200.0              D(mm) = 135.5       radius in pixels, diameter at 75 pixels per inch
+
+A file without a disk found prints "Edge of solar disk could not be found." before its
+texts and still counts as read.
+
+Options:
+      --json       one JSON object per file and line instead of the texts, with the fields
+                   file, width, height, is_colour, found, X0, Y0, R (pixels counted from 0,
+                   written so that they read back to the same double), labels (Label4,
+                   Label5, Label1, Label2, Label3, Label12: the six texts) and edge_table
+                   (x, y, state: three arrays of 360 integers, one per degree; state 0 no
+                   point, 1 pending, 2 found). A file that cannot be read has no line.
+  -j, --jobs N     work on N files at once (1 to 64; default: the number of cores)
+  -q, --quiet      no progress and no summary; messages of failed files only
+  -h, --help       show this help
+
+Exit status: 0 when every file was read (disk found or not), 1 when any could not be read
+(its message on standard error; the other files are still done), 2 for wrong usage.
+
+Example:
+  varno analyse --json sun1.bmp sun2.bmp > disks.jsonl
+)";
+
+constexpr const char* kCreateHelp = R"(Usage: varno create [OPTION]... FILE... -o DIR
+       varno create [OPTION]... FILE -o OUT.bmp
+
+For each BMP file does what the window does from opening to saving: loads and analyses it,
+draws the edge points and the fitted circle when asked, with --rotate turns it once as
+"Rotate Image" does and analyses it again, cuts the output of the chosen size centred on the
+disk with its border and four corner texts ("Create Image"), analyses the output and saves
+it as a 24-bit BMP file. Each output is written atomically: a failure leaves no partial
+file and any former file intact.
+
+The options start from the settings file of the window: the one named by --settings, else
+VarnoCreatorSettings_v10.dat in the current directory, else the start-up defaults (500 x 500
+with a black border of 1 pixel, black texts "1st January 2002", "08h 00m UT" and "KVT").
+The flags below override them, in the order given.
+
+Output:
+  -o, --output DIR   write the outputs into DIR (created when missing), each under its
+                     input's file name; with one input, a name ending in .bmp names the
+                     output file itself (end it in / to mean a directory)
+      --suffix TEXT  add TEXT to each output's name before ".bmp" (default: none)
+      --overwrite    replace existing outputs; without it an existing output is skipped
+                     with a message. No output ever replaces an input file, and two inputs
+                     of the same name give one output and one failure.
+      --settings FILE  read the options from FILE instead
+
+Output image:
+      --size WxH            output size without the border, pixels (e.g. 500x500)
+      --border N            paint a border of N pixels (it adds 2N to each side's size)
+      --no-border           no border; as in the window this sets the width to 0
+      --border-colour C     black or white
+      --text-colour C       black or white
+      --text-tl TEXT        the top-left text; --text-tr, --text-bl, --text-br the others
+                            (an empty TEXT draws nothing)
+      --pos-tl X,Y          where the top-left text sits, pixels of the output, border
+                            included; --pos-tr, --pos-bl, --pos-br the others
+      --points              draw the red edge points into the picture before the cut
+      --circle              draw the blue fitted circle into the picture before the cut
+      --no-points, --no-circle   leave them out even if the settings ask for them
+
+In a corner text, {date} and {time} stand for the picture's date and time, "3rd May 2024"
+and "08h 15m UT": from the file name when it holds a date and a time such as
+2024-05-03_08-15-00, 20240503_081500 or 2024-05-03T08:15, else from the file's modification
+time, in UT. {name} stands for the file name; {{ and }} for a brace. A text without braces is
+used as it stands. Texts hold the characters of the Windows-1252 code page.
+
+Rotation (one press of "Rotate Image" before the cut):
+      --rotate              turn as the settings say (flip, mirror or their angle)
+      --rotate flip|mirror  flip top to bottom, or mirror left to right
+      --rotate ANGLE        turn by ANGLE degrees, clockwise when positive, "." as the
+                            decimal separator (--rotate=-12.5 for a negative angle); 90,
+                            -90, 180 and -180 are exact quarter and half turns, other angles
+                            are resampled about the disk centre
+      --sampler nn|bl       nearest neighbour (colours kept) or bilinear (grey levels)
+
+Report:
+      --json         one JSON object per file and line on standard output: status (done,
+                     refused, failed, skipped), input, message (when not done), the fields
+                     of 'varno analyse --json' for the output (file is the output's name)
+                     when done, and input_analysis (the same fields for the input) when it
+                     was read
+  -j, --jobs N       work on N files at once (1 to 64; default: the number of cores); at
+                     most N pictures are in memory at once
+  -q, --quiet        no progress and no summary; messages of files not done only
+  -h, --help         show this help
+
+On a terminal the progress line (files done, current file, time gone and left) is
+rewritten in place; otherwise each file has a line. The summary lists the files done,
+refused (with the size message), failed (with the message) and skipped.
+
+Exit status: 0 when every file was done or skipped, 1 when any was refused or failed (the
+other files are still done), 2 for wrong usage.
+
+Examples:
+  varno create session/*.bmp -o framed --text-tl '{date}' --text-tr '{time}' \
+        --text-br 'KVT' --border 4 --border-colour white --text-colour white
+  varno create sun.bmp -o sun_out.bmp --size 600x600 --rotate 12.5 --sampler bl
+)";
+
+}  // namespace
+
+std::string HelpText(HelpTopic topic) {
+    switch (topic) {
+        case HelpTopic::Analyse:
+            return kAnalyseHelp;
+        case HelpTopic::Create:
+            return kCreateHelp;
+        case HelpTopic::Tool:
+            break;
+    }
+    return kToolHelp;
+}
+
+}  // namespace varno::batch

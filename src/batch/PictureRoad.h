@@ -1,0 +1,33 @@
+// The window's road for one picture, from the opened file to the output it saves: the same
+// core and edge calls in the same order, so the tool gives what the window gives.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "Unit2/Image.h"
+#include "Unit2/ImageLabels.h"
+#include "Unit2/OutputOptions.h"
+#include "Unit2/PictureAnalysis.h"
+
+namespace varno::batch {
+
+// The labels are written with "." as the decimal separator, whatever the locale.
+inline constexpr char kLabelSeparator = '.';
+
+ImageLabelTexts LabelsOf(const Image& picture, const PictureAnalysis& analysis);
+
+struct CreatedOutput {
+    PictureAnalysis input;               // the opened picture, as opening found it
+    std::optional<std::string> refusal;  // the size message of "Create Image", if refused
+    Image output;                        // the saved picture, texts and all
+    PictureAnalysis outputAnalysis;      // what "Create Image" finds in it afterwards
+};
+
+// Opening (analysis, then the overlays the options ask for on the working picture), when
+// rotate is set one press of "Rotate Image" (the plan applied to the unmarked picture, the
+// analysis again, the overlays redrawn), then "Create Image" and the analysis of the output.
+// The texts must be expanded already. Needs a QGuiApplication for the texts.
+CreatedOutput CreateFromPicture(Image picture, const OutputOptions& options, bool rotate);
+
+}  // namespace varno::batch

@@ -1,0 +1,344 @@
+#include "batch/Varno.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <ostream>
+#include <thread>
+
+#include "Unit2/CornerTextFields.h"
+#include "Unit2/Failure.h"
+#include "Unit2/OutputOptions.h"
+#include "Unit2/ParallelRows.h"
+#include "Unit2/PictureTime.h"
+#include "Unit2/SettingsText.h"
+#include "batch/AnalysisJson.h"
+#include "batch/CommandLine.h"
+#include "batch/HelpText.h"
+#include "batch/JobRunner.h"
+#include "batch/OutputNames.h"
+#include "batch/PictureRoad.h"
+#include "platform/BitmapFile.h"
+#include "platform/BmpWriter.h"
+#include "platform/FileIO.h"
+#include "platform/SettingsFiles.h"
+#include "platform/Windows1252.h"
+
+namespace varno::batch {
+namespace {
+
+constexpr const char* kNoDisk = "Edge of solar disk could not be found.";
+constexpr std::array<const char*, 4> kCornerFlags{"--text-tl", "--text-tr", "--text-bl",
+                                                  "--text-br"};
+
+QString FileSystemName(const std::string& bytes) {
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+std::string Utf8(const std::string& fileSystemBytes) {
+    return FileSystemName(fileSystemBytes).toStdString();
+}
+
+int DefaultJobs() {
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 64u));
+}
+
+// Runs work for every file and lets a failure of one file end only that file.
+template <class Work>
+std::vector<FileReport> RunFiles(const std::vector<std::string>& files, const ReportOptions& report,
+                                 Console console, bool creating, Work work) {
+    // Several pictures at once share the cores among them, not the rows of each.
+    const int jobs = std::min<int>(report.jobs, static_cast<int>(files.size()));
+    const int savedLimit = PictureThreadLimit();
+    if (jobs > 1) {
+        SetPictureThreadLimit(1);
+    }
+    Progress progress(console, files.size(), report.quiet);
+    RunJobs(files.size(), jobs, [&](std::size_t i) {
+        progress.started(files[i]);
+        FileReport fileReport;
+        fileReport.file = files[i];
+        try {
+            work(i, fileReport);
+        } catch (const std::exception& failure) {
+            fileReport.status = FileStatus::Failed;
+            fileReport.message = failure.what();
+        }
+        progress.finished(i, std::move(fileReport));
+    });
+    SetPictureThreadLimit(savedLimit);
+    return progress.finish(creating);
+}
+
+bool AnyWith(const std::vector<FileReport>& reports, std::initializer_list<FileStatus> statuses) {
+    return std::any_of(reports.begin(), reports.end(), [&](const FileReport& report) {
+        return std::find(statuses.begin(), statuses.end(), report.status) != statuses.end();
+    });
+}
+
+std::string LabelLines(const ImageLabelTexts& labels) {
+    std::string text;
+    for (const std::string* label : {&labels.Label4, &labels.Label5, &labels.Label1, &labels.Label2,
+                                     &labels.Label3, &labels.Label12}) {
+        text += *label + "\n";
+    }
+    return text;
+}
+
+int RunAnalyse(const AnalyseCommand& command, Console console) {
+    const auto reports = RunFiles(
+        command.files, command.report, console, false, [&](std::size_t i, FileReport& report) {
+            const std::string& file = command.files[i];
+            const Image picture = LoadBitmapFile(FileSystemName(file));
+            const PictureAnalysis analysis = AnalysePicture(picture);
+            report.diskFound = analysis.found;
+            if (command.report.json) {
+                report.standardOutput =
+                    AnalysisJson(Utf8(file), picture.width(), picture.height(), analysis) + "\n";
+            } else {
+                report.standardOutput = Utf8(file) + "\n";
+                if (!analysis.found) {
+                    report.standardOutput += std::string(kNoDisk) + "\n";
+                }
+                report.standardOutput += LabelLines(LabelsOf(picture, analysis)) + "\n";
+            }
+        });
+    return AnyWith(reports, {FileStatus::Failed}) ? 1 : 0;
+}
+
+// The options of the settings file the command names, else of the one in the current
+// directory, else the start-up defaults.
+Settings CommandSettings(const CreateCommand& command) {
+    if (!command.settings) {
+        return ReadSettingsFile();
+    }
+    const std::optional<std::string> bytes = ReadFileBytes(FileSystemName(*command.settings));
+    if (!bytes) {
+        throw UsageError("--settings: cannot read the settings file " + *command.settings);
+    }
+    return ReadSettingsText(*bytes);
+}
+
+// The flags, in their order, as clicks and typing in the window's controls.
+void ApplyChange(OutputOptions& options, const OptionChange& change) {
+    using Kind = OptionChange::Kind;
+    switch (change.kind) {
+        case Kind::Size:
+            options.frame.XSize = change.first;
+            options.frame.YSize = change.second;
+            break;
+        case Kind::Border:
+            SwitchBorder(options.frame, true);
+            options.frame.BorderWidth = change.first;
+            break;
+        case Kind::NoBorder:
+            SwitchBorder(options.frame, false);
+            break;
+        case Kind::BorderColour:
+            options.frame.BorderColour = change.colour;
+            break;
+        case Kind::TextColour:
+            options.textColour = change.colour;
+            break;
+        case Kind::Text:
+            options.texts[static_cast<std::size_t>(change.corner)].Text = change.text;
+            break;
+        case Kind::Position:
+            options.texts[static_cast<std::size_t>(change.corner)].X = change.first;
+            options.texts[static_cast<std::size_t>(change.corner)].Y = change.second;
+            break;
+        case Kind::RotateFlip:
+        case Kind::RotateMirror:
+            // The mode buttons set the angle to 0.
+            options.rotationMode =
+                change.kind == Kind::RotateFlip ? RotationMode::Flip : RotationMode::Mirror;
+            options.rotationAngle = 0.0;
+            break;
+        case Kind::RotateAngle:
+            // A typed angle: the click into the angle edit clears the mode buttons.
+            options.rotationMode = RotationMode::None;
+            options.rotationAngle = change.angle;
+            break;
+        case Kind::Sampler:
+            options.sampler = change.nearest ? Sampler::NearestNeighbour : Sampler::Bilinear;
+            break;
+        case Kind::Points:
+            options.showPoints = change.on;
+            break;
+        case Kind::Circle:
+            options.showCircle = change.on;
+            break;
+    }
+}
+
+OutputOptions CommandOptions(const CreateCommand& command) {
+    OutputOptions options = OutputOptionsFromSettings(CommandSettings(command));
+    std::array<bool, 4> fromFlag{};
+    for (const OptionChange& change : command.changes) {
+        ApplyChange(options, change);
+        if (change.kind == OptionChange::Kind::Text) {
+            fromFlag[static_cast<std::size_t>(change.corner)] = true;
+        }
+    }
+    // A fault in a text is found before any file is worked on.
+    for (std::size_t corner = 0; corner < options.texts.size(); ++corner) {
+        try {
+            ExpandCornerText(options.texts[corner].Text, {});
+        } catch (const Failure& failure) {
+            const std::string where = fromFlag[corner] ? kCornerFlags[corner]
+                                                       : std::string("the settings' ") +
+                                                             (kCornerFlags[corner] + 7) + " text";
+            throw UsageError(where + ": " + failure.what());
+        }
+    }
+    return options;
+}
+
+// {date} and {time} from the file name, else from the file's modification time.
+CornerTextFields FieldsOf(const std::string& file, const CornerTexts& texts) {
+    const QFileInfo info(FileSystemName(file));
+    CornerTextFields fields;
+    fields.name = ToWindows1252(info.fileName());
+    const bool needsTime = std::any_of(texts.begin(), texts.end(), [](const CornerText& text) {
+        return NamesPictureTime(text.Text);
+    });
+    if (needsTime) {
+        std::optional<PictureTime> time = PictureTimeFromName(info.fileName().toStdString());
+        if (!time) {
+            time = PictureTimeFromUnixSeconds(info.lastModified().toSecsSinceEpoch());
+        }
+        fields.date = PictureDateText(*time);
+        fields.time = PictureTimeText(*time);
+    }
+    return fields;
+}
+
+std::string StatusJson(const char* status, const std::string& input) {
+    return std::string("{\"status\":\"") + status + "\",\"input\":" + JsonString(Utf8(input));
+}
+
+const char* StatusName(FileStatus status) {
+    switch (status) {
+        case FileStatus::Done:
+            return "done";
+        case FileStatus::Refused:
+            return "refused";
+        case FileStatus::Failed:
+            return "failed";
+        case FileStatus::Skipped:
+            break;
+    }
+    return "skipped";
+}
+
+void CreateOne(const CreateCommand& command, const OutputOptions& commandOptions,
+               const PlannedOutput& plan, FileReport& report) {
+    std::optional<std::string> inputJson;
+    const auto jsonLine = [&](const std::optional<std::string>& outputJson) {
+        if (!command.report.json) {
+            return;
+        }
+        std::string line = StatusJson(StatusName(report.status), report.file);
+        if (report.status != FileStatus::Done) {
+            line += ",\"message\":" + JsonString(report.message);
+        }
+        if (outputJson) {
+            // Its fields, without its braces.
+            line += ',';
+            line.append(*outputJson, 1, outputJson->size() - 2);
+        }
+        if (inputJson) {
+            line += ",\"input_analysis\":" + *inputJson;
+        }
+        report.standardOutput = line + "}\n";
+    };
+    const auto notDone = [&](FileStatus status, const std::string& message) {
+        report.status = status;
+        report.message = message;
+        jsonLine(std::nullopt);
+    };
+    if (plan.failure) {
+        return notDone(FileStatus::Failed, *plan.failure);
+    }
+    if (plan.skip) {
+        return notDone(FileStatus::Skipped, *plan.skip);
+    }
+    try {
+        Image picture = LoadBitmapFile(FileSystemName(report.file));
+        OutputOptions options = commandOptions;
+        const CornerTextFields fields = FieldsOf(report.file, options.texts);
+        for (CornerText& text : options.texts) {
+            text.Text = ExpandCornerText(text.Text, fields);
+        }
+        const int width = picture.width();
+        const int height = picture.height();
+        const CreatedOutput created =
+            CreateFromPicture(std::move(picture), options, command.rotate);
+        report.diskFound = created.input.found;
+        if (command.report.json) {
+            inputJson = AnalysisJson(Utf8(report.file), width, height, created.input);
+        }
+        if (created.refusal) {
+            return notDone(FileStatus::Refused, *created.refusal);
+        }
+        SaveBmp(created.output, FileSystemName(plan.path));
+        report.outputFile = plan.path;
+        report.status = FileStatus::Done;
+        jsonLine(AnalysisJson(Utf8(plan.path), created.output.width(), created.output.height(),
+                              created.outputAnalysis));
+    } catch (const std::exception& failure) {
+        notDone(FileStatus::Failed, failure.what());
+    }
+}
+
+int RunCreate(const CreateCommand& command, Console console) {
+    const OutputOptions options = CommandOptions(command);
+    std::unique_ptr<QGuiApplication> application;
+    if (QGuiApplication::instance() == nullptr) {
+        static int argc = 1;
+        static char name[] = "varno";
+        static char* argv[] = {name, nullptr};
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    // The directory of the outputs, or of the one output file, is made when missing.
+    const QString output = FileSystemName(command.output);
+    const QString directory = OutputIsFile(command.output, command.files.size())
+                                  ? QFileInfo(output).absolutePath()
+                                  : output;
+    if (!QDir().mkpath(directory)) {
+        console.err << "varno create: cannot create the directory " << directory.toStdString()
+                    << '\n';
+        return 1;
+    }
+    const std::vector<PlannedOutput> plans =
+        PlanOutputs(command.files, command.output, command.suffix, command.overwrite);
+    const auto reports = RunFiles(
+        command.files, command.report, console, true,
+        [&](std::size_t i, FileReport& report) { CreateOne(command, options, plans[i], report); });
+    return AnyWith(reports, {FileStatus::Failed, FileStatus::Refused}) ? 1 : 0;
+}
+
+}  // namespace
+
+int RunVarno(const std::vector<std::string>& args, Console console) {
+    try {
+        const Command command = ParseCommandLine(args, DefaultJobs());
+        if (const auto* help = std::get_if<HelpRequest>(&command)) {
+            console.out << HelpText(help->topic);
+            return 0;
+        }
+        if (const auto* analyse = std::get_if<AnalyseCommand>(&command)) {
+            return RunAnalyse(*analyse, console);
+        }
+        return RunCreate(std::get<CreateCommand>(command), console);
+    } catch (const UsageError& wrong) {
+        console.err << "varno: " << wrong.what() << "\nTry 'varno --help'.\n";
+        return 2;
+    }
+}
+
+}  // namespace varno::batch
