@@ -21,6 +21,30 @@ void ImageControl::setPicture(varno::Image picture, const QRect& changed) {
     update(changed);
 }
 
+void ImageControl::drawOnPicture(const std::function<varno::PixelRect(varno::Image&)>& draw) {
+    // The view points into the pixels without holding them; a picture that shares its pixels
+    // gets a store of its own as draw writes it, and the view must not outlive the old one.
+    view_ = QImage();
+    varno::PixelRect changed;
+    try {
+        changed = draw(picture_);
+    } catch (...) {
+        Wrap();
+        update();
+        throw;
+    }
+    Wrap();
+    update(QRect(changed.left, changed.top, changed.width(), changed.height()));
+}
+
+varno::Image ImageControl::takePicture() {
+    view_ = QImage();
+    varno::Image picture = std::move(picture_);
+    picture_ = varno::Image();
+    update();
+    return picture;
+}
+
 void ImageControl::clear() {
     setPicture(varno::Image());
 }

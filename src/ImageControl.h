@@ -4,8 +4,10 @@
 #include <QImage>
 #include <QRect>
 #include <QWidget>
+#include <functional>
 
 #include "Unit2/Image.h"
+#include "Unit2/PixelRect.h"
 
 // Holds a copy of the picture it shows (pictures share their pixels until written, so this costs
 // no pixel copy) and paints straight from those pixels. Whoever draws on the picture gives the
@@ -22,6 +24,12 @@ class ImageControl : public QWidget {
     // Shows a new picture of which only `changed` differs from the former one, and repaints
     // just that rectangle.
     void setPicture(varno::Image picture, const QRect& changed);
+    // Lets draw write into the picture the control shows, without a copy when no other picture
+    // shares its pixels, and repaints only the rectangle draw says it wrote. The picture is
+    // kept, drawn or not, if draw throws.
+    void drawOnPicture(const std::function<varno::PixelRect(varno::Image&)>& draw);
+    // Hands the picture over and shows nothing.
+    varno::Image takePicture();
     // Drops the picture and its pixels.
     void clear();
 

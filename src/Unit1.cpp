@@ -3,12 +3,12 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QUrl>
 
+#include "FileSystemNames.h"
 #include "RadioSelection.h"
 #include "Unit2/ColourWords.h"
 #include "Unit2/Failure.h"
@@ -28,10 +28,6 @@ namespace {
 
 constexpr char16_t kDegreeSign = 0x00B0;
 constexpr char16_t kPlusMinusSign = 0x00B1;
-
-QString FromFileSystem(const std::string& bytes) {
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
-}
 
 // Designer's separators have no names; these are the menu's own.
 void NameSeparators(QMenu& menu, std::initializer_list<const char*> names) {
@@ -109,17 +105,30 @@ void TForm1::ConnectHandlers() {
         {ui->RadioButton10, &TForm1::RadioButton10Click},
         {ui->RadioButton11, &TForm1::RadioButton11Click},
         {ui->RadioButton12, &TForm1::RadioButton12Click},
+        {ui->Button1, &TForm1::Button1Click},
+        {ui->Button2, &TForm1::Button2Click},
     };
     for (const auto& [button, method] : buttons) {
         connect(button, &QAbstractButton::clicked, this, handler(method));
     }
     const std::pair<QAction*, void (TForm1::*)()> items[] = {
-        {ui->N6404801, &TForm1::N6404801Click},     {ui->N8006001, &TForm1::N8006001Click},
-        {ui->N10247681, &TForm1::N10247681Click},   {ui->N11528641, &TForm1::N11528641Click},
-        {ui->N128010241, &TForm1::N128010241Click}, {ui->N160010241, &TForm1::N160010241Click},
-        {ui->N160012001, &TForm1::N160012001Click}, {ui->Exit1, &TForm1::Exit1Click},
-        {ui->Contents1, &TForm1::Contents1Click},   {ui->Welcome1, &TForm1::Welcome1Click},
+        {ui->N6404801, &TForm1::N6404801Click},
+        {ui->N8006001, &TForm1::N8006001Click},
+        {ui->N10247681, &TForm1::N10247681Click},
+        {ui->N11528641, &TForm1::N11528641Click},
+        {ui->N128010241, &TForm1::N128010241Click},
+        {ui->N160010241, &TForm1::N160010241Click},
+        {ui->N160012001, &TForm1::N160012001Click},
+        {ui->Exit1, &TForm1::Exit1Click},
+        {ui->Contents1, &TForm1::Contents1Click},
+        {ui->Welcome1, &TForm1::Welcome1Click},
         {ui->About1, &TForm1::About1Click},
+        {ui->Open1, &TForm1::Open1Click},
+        {ui->Save1, &TForm1::Save1Click},
+        {ui->SaveAs1, &TForm1::SaveAs1Click},
+        // Qt has flipped the check mark when these run.
+        {ui->Points1, &TForm1::Points1Click},
+        {ui->Circle1, &TForm1::Circle1Click},
     };
     for (const auto& [item, method] : items) {
         connect(item, &QAction::triggered, this, handler(method));
@@ -161,7 +170,7 @@ void TForm1::FormCreate() {
     }
     // 7.
     RotationAngle = settings.RotationAngle;
-    ui->Edit16->setText(GeneralForm(RotationAngle));
+    ShowRotationAngle();
     // 8. As a click on the button would; a stored -180 comes back as 180.
     if (const auto preset =
             varno::StartupRotationPreset(settings.Flip, settings.Mirror, settings.RotationAngle)) {
@@ -430,7 +439,11 @@ void TForm1::SelectRotationPreset(varno::RotationPreset preset) {
         SetSelected(RotationButton(each), each == preset);
     }
     RotationAngle = varno::PresetAngle(preset);
-    // Runs Edit16Change, which stores the same angle again.
+    ShowRotationAngle();
+}
+
+void TForm1::ShowRotationAngle() {
+    // Runs Edit16Change, which stores the angle as shown.
     ui->Edit16->setText(GeneralForm(RotationAngle));
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "Unit2/DiskTypes.h"
+#include "Unit2/Image.h"
+#include "Unit2/PixelRect.h"
 #include "Unit2/RotationPresets.h"
 #include "Unit2/Settings.h"
 #include "platform/Dialogs.h"
@@ -17,6 +19,7 @@
 namespace Ui {
 class TForm1;
 }
+class ImageControl;
 class QAction;
 class QLineEdit;
 class QRadioButton;
@@ -49,6 +52,14 @@ class TForm1 : public QMainWindow {
     std::string SaveFileName;
     std::int32_t ScreenWidth = 0;  // the chosen screen size the window is fitted to
     std::int32_t ScreenHeight = 0;
+    // True from a "Create Image" to the next opening: the working image then holds a copy of
+    // the output, not the marked picture, and changing an overlay has to cut it again.
+    bool WorkingHoldsOutput = false;
+    // Where the marked picture differs from the reference image. The marked picture has a pixel
+    // store of its own, so marks are drawn and taken off in place; while the output is on show
+    // it waits here for the next change of an overlay.
+    varno::PixelRect MarkedArea;
+    varno::Image MarkedPicture;
 
     // What the two file dialogs show; their initial directories persist in the directory file.
     varno::FileDialogRequest OpenDialog1;
@@ -101,6 +112,27 @@ class TForm1 : public QMainWindow {
     void RadioButton12Click();
     void Edit16Change();
     void Edit16Click();
+    void ShowRotationAngle();
+
+    // The road of a picture: open, analyse, mark, turn, cut the output, save it.
+    void Open1Click();
+    void Button1Click();
+    void Button2Click();
+    void Points1Click();
+    void Circle1Click();
+    void Save1Click();
+    void SaveAs1Click();
+    void CreateImage();
+    void RotateImage();
+    enum class Overlay { Points, Circle };
+    void OverlaySwitched(bool switchedOn, Overlay overlay);
+    void RemakeOutput();
+    void AnalyseWorkingImage();
+    void ShowImageLabels();
+    void DrawCheckedOverlays();
+    void DrawOverlay(Overlay overlay);
+    void UnmarkWorkingImage(varno::Image spareStore = varno::Image());
+    static void SetPicture(ImageControl& image, varno::Image picture);
 
     // The menus.
     void N6404801Click();

@@ -1,10 +1,15 @@
 // FindSolarDisk: the limb search along 360 rays and the circle fit with outlier rejection.
 #pragma once
 
+#include <string_view>
+
 #include "Unit2/DiskTypes.h"
 #include "Unit2/Image.h"
 
 namespace varno {
+
+// What the user is told when the analysis leaves no edge point.
+inline constexpr std::string_view kNoDiskFound = "Edge of solar disk could not be found.";
 
 // Searches the limb of the solar disk in the picture and fits a circle to it, overwriting
 // table and fit. Returns whether an edge point was left after the fit; when none was, the

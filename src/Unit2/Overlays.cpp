@@ -78,4 +78,28 @@ PixelRect RestoreWorkingImage(Image& working, const Image& reference) {
     return {0, 0, width, height};
 }
 
+PixelRect RestoreMarkedArea(Image& working, const Image& reference, const PixelRect& area) {
+    const PixelRect whole{0, 0, reference.width(), reference.height()};
+    if (working.width() != reference.width() || working.height() != reference.height() ||
+        working.sharesPixelsWith(reference) || working.empty()) {
+        working = Image::Uninitialised(reference.width(), reference.height());
+        if (!working.empty()) {
+            std::ranges::copy(reference.pixels(), working.mutablePixels().begin());
+        }
+        return whole;
+    }
+    const PixelRect copied{std::max(area.left, 0), std::max(area.top, 0),
+                           std::min(area.right, whole.right), std::min(area.bottom, whole.bottom)};
+    if (copied.empty()) {
+        return {};
+    }
+    const auto left = static_cast<std::size_t>(copied.left);
+    const auto count = static_cast<std::size_t>(copied.width());
+    for (int y = copied.top; y < copied.bottom; ++y) {
+        std::ranges::copy(reference.row(y).subspan(left, count),
+                          working.mutableRow(y).subspan(left, count).begin());
+    }
+    return copied;
+}
+
 }  // namespace varno

@@ -33,4 +33,11 @@ PixelRect DrawFittedCircle(Image& working, const DiskFit& fit);
 // picture of another size keeps what lies beyond the reference. Returns the rectangle copied.
 PixelRect RestoreWorkingImage(Image& working, const Image& reference);
 
+// Takes the marks off a working picture that differs from the reference only inside area (the
+// union of what the drawings returned), copying just that part back in the working picture's
+// own pixel store, so that marks come and go without a copy of the whole picture. A working
+// picture of another size, or one that shares the reference's pixels, becomes a copy of the
+// reference with a pixel store of its own. Returns the rectangle that was copied.
+PixelRect RestoreMarkedArea(Image& working, const Image& reference, const PixelRect& area);
+
 }  // namespace varno

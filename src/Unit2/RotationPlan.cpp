@@ -1,12 +1,20 @@
 // The rotation decision of "Rotate Image" and its application to the reference picture.
 #include "Unit2/RotationPlan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "Unit2/Turns.h"
 
 namespace varno {
+
+bool RotationPlan::turnsAQuarter() const noexcept {
+    return std::ranges::any_of(turns, [](PictureTurn turn) {
+        return turn == PictureTurn::QuarterClockwise ||
+               turn == PictureTurn::QuarterCounterClockwise;
+    });
+}
 
 RotationPlan PlanRotation(RotationMode mode, double rotationAngle) {
     RotationPlan plan;

@@ -24,6 +24,9 @@ struct RotationPlan {
 
     // True for an angle of 0: the working picture stays as it is, marks and all.
     bool turnsNothing() const noexcept { return !residual && turns.empty(); }
+    // True when a quarter turn swaps the picture's width and height, after which the window
+    // is fitted to the turned picture unless it is square.
+    bool turnsAQuarter() const noexcept;
 
     friend bool operator==(const RotationPlan&, const RotationPlan&) = default;
 };

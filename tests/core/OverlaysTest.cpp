@@ -240,5 +240,56 @@ TEST(OverlaysTest, RestoreOverAPictureOfAnotherSizeCopiesTheCommonPart) {
     EXPECT_TRUE(RestoreWorkingImage(nothing, Image(5, 0)).empty());
 }
 
+TEST(OverlaysTest, RestoreOfTheMarkedAreaTakesTheMarksOffInPlace) {
+    const Image reference = testing::NumberedPicture(30, 20);
+    Image working;
+    // The first restore gives the working picture a pixel store of its own.
+    EXPECT_EQ(RestoreMarkedArea(working, reference, {}), (PixelRect{0, 0, 30, 20}));
+    ASSERT_EQ(working, reference);
+    ASSERT_FALSE(working.sharesPixelsWith(reference));
+    const PackedColour* store = working.pixels().data();
+    const PixelRect area =
+        DrawEdgeCrosses(working,
+                        TableWith({{29, 19, EdgeState::EdgeFound}, {3, 4, EdgeState::EdgeFound}}))
+            .united(DrawFittedCircle(working, {15.0, 10.0, 6.0}));
+    ASSERT_NE(working, reference);
+    EXPECT_EQ(RestoreMarkedArea(working, reference, area), area);
+    EXPECT_EQ(working, reference);
+    EXPECT_EQ(working.pixels().data(), store) << "the working picture was copied";
+}
+
+TEST(OverlaysTest, RestoreOfTheMarkedAreaCopiesOnlyThatArea) {
+    const Image reference = testing::NumberedPicture(30, 20);
+    Image working;
+    RestoreMarkedArea(working, reference, {});
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 30; ++x) {
+            working.setPixel(x, y, kWhite);
+        }
+    }
+    // Clipped to the picture: the part beyond the last column and row does not exist.
+    EXPECT_EQ(RestoreMarkedArea(working, reference, {25, -3, 40, 2}), (PixelRect{25, 0, 30, 2}));
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 30; ++x) {
+            const bool inside = x >= 25 && y < 2;
+            ASSERT_EQ(working.pixel(x, y), inside ? reference.pixel(x, y) : kWhite)
+                << x << "," << y;
+        }
+    }
+    EXPECT_TRUE(RestoreMarkedArea(working, reference, {}).empty());
+}
+
+TEST(OverlaysTest, RestoreOfTheMarkedAreaOverASharedOrOtherPictureCopiesTheWhole) {
+    const Image reference = testing::NumberedPicture(30, 20);
+    for (Image working : {reference, Image(10, 25, kWhite)}) {
+        EXPECT_EQ(RestoreMarkedArea(working, reference, {0, 0, 1, 1}), (PixelRect{0, 0, 30, 20}));
+        EXPECT_EQ(working, reference);
+        EXPECT_FALSE(working.sharesPixelsWith(reference));
+    }
+    Image working(4, 4);
+    EXPECT_EQ(RestoreMarkedArea(working, Image(), {}), PixelRect{});
+    EXPECT_TRUE(working.empty());
+}
+
 }  // namespace
 }  // namespace varno

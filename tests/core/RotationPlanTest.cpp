@@ -76,6 +76,19 @@ TEST(RotationPlanTest, AnglesSplitIntoResidualAndWholeTurns) {
     }
 }
 
+TEST(RotationPlanTest, OnlyPlansWithAQuarterTurnSwapTheSides) {
+    const std::pair<double, bool> cases[] = {
+        {90.0, true},   {-90.0, true}, {800.0, true}, {-300.0, true}, {-100.0, true},
+        {180.0, false}, {0.0, false},  {45.0, false}, {200.0, false}, {-200.0, false},
+    };
+    for (const auto& [angle, swaps] : cases) {
+        EXPECT_EQ(PlanRotation(RotationMode::None, angle).turnsAQuarter(), swaps)
+            << "angle " << angle;
+    }
+    EXPECT_FALSE(PlanRotation(RotationMode::Flip, 90.0).turnsAQuarter());
+    EXPECT_FALSE(PlanRotation(RotationMode::Mirror, -90.0).turnsAQuarter());
+}
+
 TEST(RotationPlanTest, FlipAndMirrorIgnoreTheAngle) {
     for (const double angle : {0.0, 90.0, 800.0, -37.5}) {
         EXPECT_EQ(PlanRotation(RotationMode::Flip, angle),

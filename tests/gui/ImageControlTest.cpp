@@ -71,5 +71,51 @@ TEST_F(ImageControlTest, ChangedRectangle_RepaintsJustThatRectangle) {
     EXPECT_EQ(control.grab(QRect(50, 40, 1, 1)).toImage().pixelColor(0, 0), QColor(Qt::white));
 }
 
+TEST_F(ImageControlTest, DrawingOnItsOwnPicture_WritesInPlaceAndRepaintsTheDrawnRectangle) {
+    ImageControl control;
+    control.resize(200, 100);
+    control.setPicture(Image(200, 100, kBlack));
+    control.show();
+    QCoreApplication::processEvents();
+    PaintRecorder recorder;
+    control.installEventFilter(&recorder);
+    const PackedColour* before = control.picture().pixels().data();
+    control.drawOnPicture([](Image& picture) {
+        picture.setPixel(120, 30, kWhite);
+        return PixelRect{120, 30, 121, 31};
+    });
+    EXPECT_EQ(control.picture().pixels().data(), before) << "the picture was copied";
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(recorder.rects.empty());
+    for (const QRect& rect : recorder.rects) {
+        EXPECT_EQ(rect, QRect(120, 30, 1, 1));
+    }
+    EXPECT_EQ(control.grab(QRect(120, 30, 1, 1)).toImage().pixelColor(0, 0), QColor(Qt::white));
+}
+
+TEST_F(ImageControlTest, DrawingOnASharedPicture_LeavesTheOtherHolderAsItWas) {
+    const Image shared(40, 30, kBlack);
+    ImageControl control;
+    control.resize(40, 30);
+    control.setPicture(shared);
+    control.drawOnPicture([](Image& picture) {
+        picture.setPixel(5, 5, kRed);
+        return PixelRect{5, 5, 6, 6};
+    });
+    EXPECT_EQ(shared.pixel(5, 5), kBlack);
+    EXPECT_EQ(control.picture().pixel(5, 5), kRed);
+    EXPECT_EQ(control.grab(QRect(5, 5, 1, 1)).toImage().pixelColor(0, 0), QColor(Qt::red));
+}
+
+TEST_F(ImageControlTest, DrawingThatFails_KeepsThePictureShown) {
+    ImageControl control;
+    control.resize(40, 30);
+    control.setPicture(Image(40, 30, kWhite));
+    EXPECT_THROW(control.drawOnPicture([](Image&) -> PixelRect { throw std::runtime_error("x"); }),
+                 std::runtime_error);
+    EXPECT_EQ(control.picture(), Image(40, 30, kWhite));
+    EXPECT_EQ(control.grab(QRect(3, 3, 1, 1)).toImage().pixelColor(0, 0), QColor(Qt::white));
+}
+
 }  // namespace
 }  // namespace varno::testing

@@ -1,0 +1,286 @@
+// The main window's road of a picture: opening it, the overlays, turning it, creating the
+// output and saving it. Each handler calls the core and the platform edge in its order.
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <utility>
+
+#include "FileSystemNames.h"
+#include "ImageControl.h"
+#include "Unit1.h"
+#include "Unit2/DiskAnalysis.h"
+#include "Unit2/FileNameSplit.h"
+#include "Unit2/ImageLabels.h"
+#include "Unit2/OutputCut.h"
+#include "Unit2/Overlays.h"
+#include "Unit2/PictureAnalysis.h"
+#include "Unit2/RotationPlan.h"
+#include "Unit2/WindowFitting.h"
+#include "WindowGeometry.h"
+#include "platform/BitmapFile.h"
+#include "platform/BmpWriter.h"
+#include "platform/ErrorBox.h"
+#include "platform/LocaleNumbers.h"
+#include "platform/OutputCreation.h"
+#include "platform/WaitCursor.h"
+#include "ui_Unit1.h"
+
+namespace {
+
+QString ApplicationTitle() {
+    return QString::fromUtf8(varno::kApplicationTitle.data(),
+                             static_cast<qsizetype>(varno::kApplicationTitle.size()));
+}
+
+QString TitleWithFile(const std::string& fileName) {
+    return ApplicationTitle() + QStringLiteral(" - ") + FromFileSystem(fileName);
+}
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+void TForm1::SetPicture(ImageControl& image, varno::Image picture) {
+    image.resize(picture.width(), picture.height());
+    image.setPicture(std::move(picture));
+}
+
+void TForm1::Open1Click() {
+    ui->Image2->hide();
+    ui->Image3->hide();
+    ui->Save1->setEnabled(false);
+    ui->SaveAs1->setEnabled(false);
+    OpenDialog1.Title = QStringLiteral("Solar Image");
+    const std::optional<QString> chosen = dialogs_.AskOpenFileName(this, OpenDialog1);
+    if (!chosen) {
+        return;
+    }
+    ui->Image1->hide();
+    const varno::WaitCursor wait;
+    const varno::SplitName name = varno::SplitOpenFileName(ToFileSystem(*chosen));
+    OpenDirectory = name.Directory;
+    OpenFileName = name.FileName;
+    // A failure here leaves the former picture, its labels and the caption as they were.
+    const varno::Image picture = varno::LoadBitmapFile(*chosen);
+    // Only now is there a picture for "Create Image" and "Rotate Image" to work on.
+    ui->Button1->setEnabled(true);
+    ui->Button2->setEnabled(true);
+    OpenDialog1.InitialDirectory = FromFileSystem(OpenDirectory);
+    setWindowTitle(TitleWithFile(OpenFileName));
+    ApplyWindowFit(
+        *this, *ui->FormScrollArea,
+        varno::FitMainWindow(picture.width(), picture.height(), ScreenWidth, ScreenHeight));
+    ui->Image1->move(varno::WorkingImageLeft(ui->GroupBox2->x(), ui->GroupBox2->width()),
+                     varno::WorkingImageTop(picture.height()));
+    // The former marked picture's pixel store is used again when the new picture has its size.
+    varno::Image spareStore = WorkingHoldsOutput ? std::exchange(MarkedPicture, varno::Image())
+                                                 : ui->Image1->takePicture();
+    WorkingHoldsOutput = false;
+    SetPicture(*ui->Image1, picture);
+    SetPicture(*ui->Image4, picture);
+    AnalyseWorkingImage();
+    SetPicture(*ui->Image3, picture);
+    UnmarkWorkingImage(std::move(spareStore));
+    DrawCheckedOverlays();
+    ui->Image1->show();
+}
+
+void TForm1::AnalyseWorkingImage() {
+    // A coloured picture is analysed through its grey version; the picture keeps its colours.
+    const varno::PictureAnalysis analysis = varno::AnalysePicture(ui->Image1->picture());
+    EdgeTable = analysis.table;
+    DiskFit = analysis.fit;
+    if (!analysis.found) {
+        dialogs_.ShowStopMessage(this, QStringLiteral("Varno Creator Error Message"),
+                                 Text(varno::kNoDiskFound));
+    }
+    ShowImageLabels();
+}
+
+void TForm1::ShowImageLabels() {
+    const varno::Image& working = ui->Image1->picture();
+    const varno::ImageLabelTexts texts = varno::UpdateImageLabels(
+        working.width(), working.height(), DiskFit, varno::LocaleDecimalSeparator());
+    ui->Label4->setText(QString::fromStdString(texts.Label4));
+    ui->Label5->setText(QString::fromStdString(texts.Label5));
+    ui->Label1->setText(QString::fromStdString(texts.Label1));
+    ui->Label2->setText(QString::fromStdString(texts.Label2));
+    ui->Label3->setText(QString::fromStdString(texts.Label3));
+    ui->Label12->setText(QString::fromStdString(texts.Label12));
+}
+
+void TForm1::UnmarkWorkingImage(varno::Image spareStore) {
+    // The first time for a picture the working image gets a pixel store of its own (the
+    // reference and scratch images share theirs), so that no mark costs a copy of the picture.
+    const varno::Image& reference = ui->Image3->picture();
+    varno::PixelRect marked = std::exchange(MarkedArea, varno::PixelRect());
+    ui->Image1->drawOnPicture([&](varno::Image& working) {
+        if (!spareStore.empty()) {
+            working = std::move(spareStore);
+            marked = {0, 0, reference.width(), reference.height()};
+        }
+        return varno::RestoreMarkedArea(working, reference, marked);
+    });
+}
+
+void TForm1::DrawOverlay(Overlay overlay) {
+    ui->Image1->drawOnPicture([this, overlay](varno::Image& working) {
+        const varno::PixelRect drawn = overlay == Overlay::Points
+                                           ? varno::DrawEdgeCrosses(working, EdgeTable)
+                                           : varno::DrawFittedCircle(working, DiskFit);
+        MarkedArea = MarkedArea.united(drawn);
+        return drawn;
+    });
+}
+
+void TForm1::DrawCheckedOverlays() {
+    // Crosses first, so the circle lies over them.
+    if (ui->Points1->isChecked()) {
+        DrawOverlay(Overlay::Points);
+    }
+    if (ui->Circle1->isChecked()) {
+        DrawOverlay(Overlay::Circle);
+    }
+}
+
+void TForm1::Points1Click() {
+    OverlaySwitched(ui->Points1->isChecked(), Overlay::Points);
+}
+
+void TForm1::Circle1Click() {
+    OverlaySwitched(ui->Circle1->isChecked(), Overlay::Circle);
+}
+
+void TForm1::OverlaySwitched(bool switchedOn, Overlay overlay) {
+    // Before any picture the mark only takes effect at the next opening.
+    if (!ui->Button1->isEnabled()) {
+        return;
+    }
+    // The output is cut from the picture with the marks it had: cutting it again from the
+    // unmarked picture is the only way to show exactly the marks now checked.
+    if (WorkingHoldsOutput || !ui->Image2->isHidden()) {
+        RemakeOutput();
+        return;
+    }
+    if (switchedOn) {
+        // Painted over what the working image shows, so the last one switched on lies on top.
+        DrawOverlay(overlay);
+        return;
+    }
+    const varno::WaitCursor wait;
+    UnmarkWorkingImage();
+    // Only the other overlay is still checked.
+    DrawCheckedOverlays();
+}
+
+void TForm1::RemakeOutput() {
+    const varno::WaitCursor wait;
+    if (WorkingHoldsOutput) {
+        SetPicture(*ui->Image1, std::exchange(MarkedPicture, varno::Image()));
+        WorkingHoldsOutput = false;
+    }
+    // The whole reference picture, unmarked.
+    UnmarkWorkingImage();
+    AnalyseWorkingImage();
+    DrawCheckedOverlays();
+    // After a cancelled opening nothing is on show: the next "Create Image" cuts the picture
+    // with the marks now checked.
+    if (!ui->Image2->isHidden()) {
+        CreateImage();
+    }
+}
+
+void TForm1::Button1Click() {
+    CreateImage();
+}
+
+void TForm1::CreateImage() {
+    setWindowTitle(ApplicationTitle());
+    // Also when the size is refused: turning is over once an output has been asked for.
+    ui->Button2->setEnabled(false);
+    const varno::WaitCursor wait;
+    const varno::OutputFrame frame{XSize, YSize, BorderOn, BorderWidth, BorderColour};
+    const varno::OutputCut cut =
+        varno::CreateOutputImage(ui->Image1->picture(), DiskFit, frame, CornerTexts, TextColour);
+    if (cut.refusal) {
+        dialogs_.ShowStopMessage(this, QStringLiteral("Create"), Text(*cut.refusal));
+        return;
+    }
+    ui->Save1->setEnabled(true);
+    ui->SaveAs1->setEnabled(true);
+    ui->Image2->move(cut.left, cut.top);
+    SetPicture(*ui->Image2, cut.output);
+    ui->Image1->hide();
+    ui->Image2->show();
+    // The next press cuts from this output, around the disk found in it; the marked picture
+    // waits for the next change of an overlay.
+    if (!WorkingHoldsOutput) {
+        MarkedPicture = ui->Image1->takePicture();
+    }
+    SetPicture(*ui->Image1, cut.output);
+    WorkingHoldsOutput = true;
+    AnalyseWorkingImage();
+}
+
+void TForm1::Button2Click() {
+    RotateImage();
+}
+
+void TForm1::RotateImage() {
+    const varno::WaitCursor wait;
+    const varno::RotationMode mode = ui->RadioButton7->isChecked()   ? varno::RotationMode::Flip
+                                     : ui->RadioButton8->isChecked() ? varno::RotationMode::Mirror
+                                                                     : varno::RotationMode::None;
+    const varno::RotationPlan plan = varno::PlanRotation(mode, RotationAngle);
+    if (plan.angleChanged) {
+        RotationAngle = plan.angle;
+        ShowRotationAngle();
+    }
+    const varno::Sampler sampler = ui->RadioButton11->isChecked() ? varno::Sampler::NearestNeighbour
+                                                                  : varno::Sampler::Bilinear;
+    // Every press turns the unmarked picture; an angle of 0 gives it back as it is.
+    const varno::Image turned =
+        varno::ApplyRotationPlan(ui->Image3->picture(), plan, DiskFit, sampler);
+    if (plan.residual) {
+        SetPicture(*ui->Image4, turned);
+    }
+    SetPicture(*ui->Image3, turned);
+    SetPicture(*ui->Image1, turned);
+    UnmarkWorkingImage();
+    if (plan.turnsAQuarter() && turned.width() != turned.height()) {
+        // The working image keeps its place; only the window follows the new shape.
+        ApplyWindowFit(
+            *this, *ui->FormScrollArea,
+            varno::FitMainWindow(turned.width(), turned.height(), ScreenWidth, ScreenHeight));
+    }
+    AnalyseWorkingImage();
+    DrawCheckedOverlays();
+}
+
+void TForm1::SaveAs1Click() {
+    const std::optional<QString> chosen = dialogs_.AskSaveFileName(this, SaveDialog1);
+    if (!chosen) {
+        return;
+    }
+    // The dialog keeps the name for "&Save", even when writing fails.
+    SaveDialog1.FileName = *chosen;
+    const varno::SplitName name = varno::SplitSaveFileName(ToFileSystem(*chosen));
+    SaveDirectory = name.Directory;
+    SaveFileName = name.FileName;
+    setWindowTitle(TitleWithFile(SaveFileName));
+    // Written beside the file and renamed over it: a failure leaves a former file intact.
+    varno::SaveBmp(ui->Image2->picture(), *chosen);
+    SaveDialog1.InitialDirectory = FromFileSystem(SaveDirectory);
+}
+
+void TForm1::Save1Click() {
+    if (SaveFileName.empty()) {
+        SaveAs1Click();
+        return;
+    }
+    varno::SaveBmp(ui->Image2->picture(), SaveDialog1.FileName);
+}
