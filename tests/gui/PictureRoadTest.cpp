@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 
 #include "FileSizeLimit.h"
 #include "ImageControl.h"
@@ -22,6 +23,7 @@
 #include "Unit2/Overlays.h"
 #include "Unit2/PictureAnalysis.h"
 #include "Unit2/RotationPlan.h"
+#include "Unit2/SettingsText.h"
 #include "Unit2/WindowFitting.h"
 #include "WindowTest.h"
 #include "platform/BitmapFile.h"
@@ -539,6 +541,105 @@ TEST_F(PictureRoadTest, SaveAsFailing_ShowsItsMessageAndLeavesTheFormerFile) {
     // "&Save" now writes to the name whose writing failed, without a dialog.
     Trigger("Save1");
     EXPECT_EQ(LoadBitmapFile(files.back()), Picture("Image2"));
+}
+
+// Numbers at and beyond the limits of what the edits let through: a message where the
+// window has one, an output where the numbers describe one, and never a crash, a hang or an
+// allocation the numbers do not justify.
+TEST_F(PictureRoadTest, HostileSizesBordersAndPositions_RefusedOrCutWithoutHarm) {
+    struct Case {
+        const char* scenario;
+        const char* xSize;
+        const char* border;  // "off" clears the border box
+        const char* textX;
+        const char* textY;
+        std::optional<std::string_view> refusal;
+        int outputWidth;  // when created
+    };
+    const Case cases[] = {
+        {"largest XSize", "2147483647", "1", "10", "15", kReduceXSize, 0},
+        {"largest XSize and border", "2147483647", "2147483647", "10", "15", kReduceXSize, 0},
+        {"smallest XSize", "-2147483648", "1", "10", "15", kIncreaseXSize, 0},
+        {"negative XSize", "-5", "1", "10", "15", kIncreaseXSize, 0},
+        {"border eating the size", "500", "-300", "10", "15", kIncreaseXSize, 0},
+        {"negative border", "300", "-10", "10", "15", std::nullopt, 280},
+        {"texts at the smallest positions", "300", "1", "-2147483648", "-2147483648", std::nullopt,
+         302},
+        {"texts at the largest positions", "300", "1", "2147483647", "2147483647", std::nullopt,
+         302},
+    };
+    Start();
+    Open(WriteSun("sun.bmp", ColourSun()));
+    const Image reference = Picture("Image3");
+    dialogs.AllowMessages(std::size(cases));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scenario);
+        // Every press cuts from the opened picture, not from the output before it.
+        Open(workingDirectory.filePath(QStringLiteral("sun.bmp")));
+        const std::size_t messagesBefore = dialogs.Messages.size();
+        SetEdit("Edit1", c.xSize);
+        SetEdit("Edit2", "300");
+        SetEdit("Edit3", c.border);
+        SetEdit("Edit7", c.textX);
+        SetEdit("Edit8", c.textY);
+        Click("Button1");
+        if (c.refusal) {
+            ASSERT_EQ(dialogs.Messages.size(), messagesBefore + 1);
+            EXPECT_EQ(dialogs.Messages.back().Text.toStdString(), *c.refusal);
+            EXPECT_FALSE(Shown("Image2"));
+        } else {
+            EXPECT_EQ(dialogs.Messages.size(), messagesBefore);
+            EXPECT_TRUE(Shown("Image2"));
+            EXPECT_EQ(Picture("Image2").width(), c.outputWidth);
+        }
+        EXPECT_EQ(Picture("Image3"), reference);
+    }
+}
+
+TEST_F(PictureRoadTest, HostileAngles_TypedOrStored_TurnOrAreRefusedWithoutHarm) {
+    Settings stored = DefaultSettings();
+    stored.SkipWelcome = true;
+    WriteSettings(stored);
+    // What the settings reader refuses never reaches the window: the angle stays 0.
+    WriteFile("VarnoCreatorSettings_v10.dat",
+              std::string(SettingsText(stored))
+                  .replace(SettingsText(stored).find("\r\n0\r\n1\r\n"), 7, "\r\ninf\r\n1\r\n"));
+    Start(false);
+    EXPECT_EQ(form->RotationAngle, 0.0);
+    SunOptions sun = ColourSun();
+    sun.width = 300;
+    sun.height = 240;
+    sun.centreX = 150.0;
+    sun.centreY = 120.0;
+    sun.radius = 80.0;
+    const QString file = WriteSun("small.bmp", sun);
+    struct Case {
+        const char* typed;
+        bool accepted;  // else the angle keeps its former value: the edit's numeric check
+                        // lets no letter through, and an exponent beyond a double is refused
+    };
+    const Case cases[] = {
+        {"1e300", true}, {"-1e300", true}, {"1e308", true}, {"1e400", false},
+        {"nan", false},  {"inf", false},   {"-inf", false}, {"1e-320", true},
+    };
+    dialogs.AllowMessages(100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Open(file);
+        Click("RadioButton12");  // bilinear, the slower sampler
+        const double before = form->RotationAngle;
+        const std::size_t messagesBefore = dialogs.Messages.size();
+        SetEdit("Edit16", c.typed);
+        if (!c.accepted) {
+            EXPECT_EQ(form->RotationAngle, before);
+            continue;
+        }
+        EXPECT_EQ(dialogs.Messages.size(), messagesBefore);
+        Click("Button2");
+        EXPECT_TRUE(std::isfinite(form->RotationAngle));
+        EXPECT_EQ(Picture("Image1").width() * Picture("Image1").height(), 300 * 240);
+        EXPECT_TRUE(Shown("Image1"));
+    }
 }
 
 }  // namespace
