@@ -22,10 +22,11 @@ const std::string kNotValid = "Bitmap image is not valid";
     throw Failure(kNotValid);
 }
 
-// The reader refuses pictures above 256 MB by default; a 100-megapixel picture decodes
+// The reader refuses pictures above 128 MB by default; a 100-megapixel picture decodes
 // into 400 MB. The size is checked before anything is decoded, so this is only a ceiling.
 void RaiseReaderAllocationLimit() {
-    constexpr int kMegabytes = (kMaxPicturePixels * 4) / (1024 * 1024) + 64;
+    constexpr std::int64_t kBytesPerMegabyte = std::int64_t{1024} * 1024;
+    constexpr int kMegabytes = static_cast<int>(kMaxPicturePixels * 4 / kBytesPerMegabyte) + 64;
     if (QImageReader::allocationLimit() < kMegabytes) {
         QImageReader::setAllocationLimit(kMegabytes);
     }
