@@ -12,6 +12,22 @@ enum class FileStatus {
     Skipped,  // its output exists and --overwrite was not given
 };
 
+// The word the summary, the progress lines and the JSON status use: "done", "refused",
+// "failed" or "skipped".
+constexpr const char* StatusWord(FileStatus status) {
+    switch (status) {
+        case FileStatus::Done:
+            return "done";
+        case FileStatus::Refused:
+            return "refused";
+        case FileStatus::Failed:
+            return "failed";
+        case FileStatus::Skipped:
+            break;
+    }
+    return "skipped";
+}
+
 struct FileReport {
     std::string file;  // the input as given
     FileStatus status = FileStatus::Done;

@@ -2,26 +2,9 @@
 
 #include <ostream>
 
+#include "Unit2/DiskAnalysis.h"
+
 namespace varno::batch {
-namespace {
-
-const char* StatusWord(FileStatus status) {
-    switch (status) {
-        case FileStatus::Done:
-            return "done";
-        case FileStatus::Refused:
-            return "refused";
-        case FileStatus::Failed:
-            return "failed";
-        case FileStatus::Skipped:
-            break;
-    }
-    return "skipped";
-}
-
-constexpr const char* kNoDisk = "Edge of solar disk could not be found.";
-
-}  // namespace
 
 std::string Duration(std::chrono::seconds seconds) {
     const long long total = seconds.count() < 0 ? 0 : seconds.count();
@@ -100,7 +83,7 @@ void Progress::writeFileLine(const FileReport& report) {
     if (notDone) {
         line += ": " + report.message;
     } else if (!report.diskFound) {
-        line += std::string(" (") + kNoDisk + ")";
+        line += " (" + std::string(kNoDiskFound) + ")";
     }
     console_.err << line << '\n';
 }

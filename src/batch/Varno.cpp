@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "Unit2/CornerTextFields.h"
+#include "Unit2/DiskAnalysis.h"
 #include "Unit2/Failure.h"
 #include "Unit2/OutputOptions.h"
 #include "Unit2/ParallelRows.h"
@@ -31,7 +32,6 @@
 namespace varno::batch {
 namespace {
 
-constexpr const char* kNoDisk = "Edge of solar disk could not be found.";
 constexpr std::array<const char*, 4> kCornerFlags{"--text-tl", "--text-tr", "--text-bl",
                                                   "--text-br"};
 
@@ -101,7 +101,7 @@ int RunAnalyse(const AnalyseCommand& command, Console console) {
             } else {
                 report.standardOutput = Utf8(file) + "\n";
                 if (!analysis.found) {
-                    report.standardOutput += std::string(kNoDisk) + "\n";
+                    report.standardOutput += std::string(kNoDiskFound) + "\n";
                 }
                 report.standardOutput += LabelLines(LabelsOf(picture, analysis)) + "\n";
             }
@@ -220,20 +220,6 @@ std::string StatusJson(const char* status, const std::string& input) {
     return std::string("{\"status\":\"") + status + "\",\"input\":" + JsonString(Utf8(input));
 }
 
-const char* StatusName(FileStatus status) {
-    switch (status) {
-        case FileStatus::Done:
-            return "done";
-        case FileStatus::Refused:
-            return "refused";
-        case FileStatus::Failed:
-            return "failed";
-        case FileStatus::Skipped:
-            break;
-    }
-    return "skipped";
-}
-
 void CreateOne(const CreateCommand& command, const OutputOptions& commandOptions,
                const PlannedOutput& plan, FileReport& report) {
     std::optional<std::string> inputJson;
@@ -241,7 +227,7 @@ void CreateOne(const CreateCommand& command, const OutputOptions& commandOptions
         if (!command.report.json) {
             return;
         }
-        std::string line = StatusJson(StatusName(report.status), report.file);
+        std::string line = StatusJson(StatusWord(report.status), report.file);
         if (report.status != FileStatus::Done) {
             line += ",\"message\":" + JsonString(report.message);
         }
