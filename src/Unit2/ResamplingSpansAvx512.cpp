@@ -1,5 +1,8 @@
 // The resampling spans eight pixels at a time with AVX-512: the same double operations in the
-// same order as the plain spans, so the same pixels, with masks instead of blends.
+// same order as the plain spans, so the same pixels, with masks instead of blends. The source
+// pixels are read one by one from the vector of indices.
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "Unit2/ResamplingSpans.h"
@@ -52,7 +55,6 @@ VARNO_AVX512 void NearestSpanAvx512(const SourcePicture& source, const Span& spa
     const __m512d rowX = _mm512_set1_pd(span.rowX);
     const __m512d rowY = _mm512_set1_pd(span.rowY);
     const __m256i width = _mm256_set1_epi32(source.width);
-    const __m256i fill = _mm256_set1_epi32(source.fill);
     int k = 0;
     for (; k + 8 <= span.count; k += 8) {
         const __m512d u =
@@ -62,8 +64,15 @@ VARNO_AVX512 void NearestSpanAvx512(const SourcePicture& source, const Span& spa
         const __mmask8 inside = Within(u, zero, widthLimit) & Within(v, zero, heightLimit);
         const __m256i index =
             _mm256_add_epi32(_mm256_mullo_epi32(Truncate8(v), width), Truncate8(u));
-        const __m256i pixels = _mm256_mmask_i32gather_epi32(fill, inside, index, source.pixels, 4);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(span.out + k), pixels);
+        // Eight scalar reads measure faster than one gather on processors whose gathers are
+        // microcoded; a lane outside reads pixel 0, which every picture here has.
+        alignas(32) int lanes[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(lanes),
+                           _mm256_maskz_mov_epi32(inside, index));
+        for (int i = 0; i < 8; ++i) {
+            const PackedColour pixel = source.pixels[lanes[i]];
+            span.out[k + i] = ((inside >> i) & 1U) != 0 ? pixel : source.fill;
+        }
     }
     NearestSpan(source, {span.columnX + k, span.columnY + k, span.rowX, span.rowY, span.out + k,
                          span.count - k});
@@ -94,14 +103,30 @@ VARNO_AVX512 void BilinearSpanAvx512(const SourcePicture& source, const Span& sp
         const __m256i u = Truncate8(xs);
         const __m256i v = Truncate8(ys);
         const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(v, width), u);
-        const __m256i below = _mm256_add_epi32(index, width);
-        const __m256i none = _mm256_setzero_si256();
-        const __m256i p00 = _mm256_mmask_i32gather_epi32(none, inside, index, pixels, 4);
-        const __m256i p10 =
-            _mm256_mmask_i32gather_epi32(none, inside, _mm256_add_epi32(index, oneInt), pixels, 4);
-        const __m256i p01 = _mm256_mmask_i32gather_epi32(none, inside, below, pixels, 4);
-        const __m256i p11 =
-            _mm256_mmask_i32gather_epi32(none, inside, _mm256_add_epi32(below, oneInt), pixels, 4);
+        // The two neighbour pairs of each sample, each pair one 64-bit read: faster than four
+        // gathers where gathers are microcoded. A lane outside reads pixels 0, 1, W and W + 1,
+        // which exist because a lane inside needs a picture of at least 2 x 2.
+        alignas(32) int lanes[8];
+        alignas(32) int upperLeft[8];
+        alignas(32) int upperRight[8];
+        alignas(32) int lowerLeft[8];
+        alignas(32) int lowerRight[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(lanes),
+                           _mm256_maskz_mov_epi32(inside, index));
+        for (int i = 0; i < 8; ++i) {
+            std::uint64_t upper = 0;
+            std::uint64_t lower = 0;
+            std::memcpy(&upper, pixels + lanes[i], sizeof upper);
+            std::memcpy(&lower, pixels + lanes[i] + source.width, sizeof lower);
+            upperLeft[i] = static_cast<int>(static_cast<std::uint32_t>(upper));
+            upperRight[i] = static_cast<int>(static_cast<std::uint32_t>(upper >> 32));
+            lowerLeft[i] = static_cast<int>(static_cast<std::uint32_t>(lower));
+            lowerRight[i] = static_cast<int>(static_cast<std::uint32_t>(lower >> 32));
+        }
+        const __m256i p00 = _mm256_load_si256(reinterpret_cast<const __m256i*>(upperLeft));
+        const __m256i p10 = _mm256_load_si256(reinterpret_cast<const __m256i*>(upperRight));
+        const __m256i p01 = _mm256_load_si256(reinterpret_cast<const __m256i*>(lowerLeft));
+        const __m256i p11 = _mm256_load_si256(reinterpret_cast<const __m256i*>(lowerRight));
         const __mmask8 uniform = _mm256_cmpeq_epi32_mask(p00, p10) &
                                  _mm256_cmpeq_epi32_mask(p10, p01) &
                                  _mm256_cmpeq_epi32_mask(p01, p11);
