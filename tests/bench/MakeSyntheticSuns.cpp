@@ -1,7 +1,9 @@
 // Writes a session of synthetic colour Suns as 24-bit BMP files, for timing `varno create`.
-// Usage: make_synthetic_suns DIR COUNT [SIZE]   (SIZE x SIZE pixels, default 2048)
+// Usage: make_synthetic_suns DIR COUNT [WIDTH [HEIGHT]]   (default 2048 x 2048; HEIGHT
+// defaults to WIDTH)
 #include <QDir>
 #include <QString>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -12,12 +14,14 @@
 
 int main(int argc, char* argv[]) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: make_synthetic_suns DIR COUNT [SIZE]\n");
+        std::fprintf(stderr, "usage: make_synthetic_suns DIR COUNT [WIDTH [HEIGHT]]\n");
         return 2;
     }
     const QString directory = QString::fromLocal8Bit(argv[1]);
     const int count = std::atoi(argv[2]);
-    const int size = argc > 3 ? std::atoi(argv[3]) : 2048;
+    const int width = argc > 3 ? std::atoi(argv[3]) : 2048;
+    const int height = argc > 4 ? std::atoi(argv[4]) : width;
+    const int size = std::min(width, height);
     if (count < 1 || size < 16 || !QDir().mkpath(directory)) {
         std::fprintf(stderr, "make_synthetic_suns: bad count, size or directory\n");
         return 2;
@@ -26,10 +30,10 @@ int main(int argc, char* argv[]) {
         for (int i = 0; i < count; ++i) {
             // A session: the disk drifts a little from picture to picture, the noise differs.
             varno::testing::SunOptions sun;
-            sun.width = size;
-            sun.height = size;
-            sun.centreX = size * 0.5 + (i % 7) * 3.25 - 9.0;
-            sun.centreY = size * 0.5 - (i % 5) * 2.75 + 5.0;
+            sun.width = width;
+            sun.height = height;
+            sun.centreX = width * 0.5 + (i % 7) * 3.25 - 9.0;
+            sun.centreY = height * 0.5 - (i % 5) * 2.75 + 5.0;
             sun.radius = size * 0.4;
             sun.red = 1.0;
             sun.green = 0.78;

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Times `varno create` over a session of 40 synthetic 2048 x 2048 colour Suns with default
-# options: --jobs 1, --jobs 2, and one picture on its own; prints the throughputs, the ratios
-# the tool is held to and the peak memory of each run.
+# options: --jobs 1, --jobs 2, and one picture on its own, each the fastest of three runs;
+# prints the throughputs, the ratios the tool is held to and the peak memory of each run.
 # Usage: tests/bench/batch_create_bench.sh [BUILD_DIR] [WORK_DIR]
 set -eu
 build=$(cd "${1:-build}" && pwd)
@@ -32,8 +32,17 @@ for attempt in 1 2 3; do
     set -- $(run "$varno" create -q --jobs 1 suns/sun_2024-05-03_08-00-00.bmp -o one)
     if [ -z "$single" ] || [ "$(echo "$1 < $single" | bc)" = 1 ]; then single=$1; single_rss=$2; fi
 done
-set -- $(run "$varno" create -q --jobs 1 suns/*.bmp -o out1); jobs1=$1; jobs1_rss=$2
-set -- $(run "$varno" create -q --jobs 2 suns/*.bmp -o out2); jobs2=$1; jobs2_rss=$2
+# Each batch three times, alternating, its fastest time taken: a run lasts about a second, so
+# one pause of the machine would otherwise decide the ratio.
+jobs1=""
+jobs2=""
+for attempt in 1 2 3; do
+    rm -rf out1 out2
+    set -- $(run "$varno" create -q --jobs 1 suns/*.bmp -o out1)
+    if [ -z "$jobs1" ] || [ "$(echo "$1 < $jobs1" | bc)" = 1 ]; then jobs1=$1; jobs1_rss=$2; fi
+    set -- $(run "$varno" create -q --jobs 2 suns/*.bmp -o out2)
+    if [ -z "$jobs2" ] || [ "$(echo "$1 < $jobs2" | bc)" = 1 ]; then jobs2=$1; jobs2_rss=$2; fi
+done
 
 cmp_failures=0
 for f in out1/*.bmp; do cmp -s "$f" "out2/$(basename "$f")" || cmp_failures=$((cmp_failures + 1)); done
