@@ -17,16 +17,7 @@ const Image& Sun(int width, int height) {
     static std::map<std::pair<int, int>, Image> pictures;
     auto [it, inserted] = pictures.try_emplace({width, height});
     if (inserted) {
-        testing::SunOptions o;
-        o.width = width;
-        o.height = height;
-        o.centreX = width / 2.0 + 17.3;
-        o.centreY = height / 2.0 - 11.6;
-        o.radius = 0.42 * std::min(width, height);
-        o.red = 1.0;
-        o.green = 0.64;
-        o.blue = 0.22;
-        o.noise = 6.0;
+        const testing::SunOptions o = testing::BenchmarkSunOptions(width, height);
         it->second = testing::DrawSyntheticSun(o);
     }
     return it->second;

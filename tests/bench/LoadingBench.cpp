@@ -29,16 +29,7 @@ QString SunFile(int width, int height) {
     static std::map<std::pair<int, int>, QString> files;
     auto [it, inserted] = files.try_emplace({width, height});
     if (inserted) {
-        testing::SunOptions o;
-        o.width = width;
-        o.height = height;
-        o.centreX = width / 2.0 + 17.3;
-        o.centreY = height / 2.0 - 11.6;
-        o.radius = 0.42 * std::min(width, height);
-        o.red = 1.0;
-        o.green = 0.64;
-        o.blue = 0.22;
-        o.noise = 6.0;
+        const testing::SunOptions o = testing::BenchmarkSunOptions(width, height);
         const Image sun = testing::DrawSyntheticSun(o);
         it->second = Scratch().filePath(QString("sun-%1x%2.bmp").arg(width).arg(height));
         testing::WriteBytes(it->second.toStdString(),

@@ -82,4 +82,18 @@ Image DrawSyntheticSun(const SunOptions& o) {
     return picture;
 }
 
+SunOptions BenchmarkSunOptions(int width, int height) {
+    SunOptions o;
+    o.width = width;
+    o.height = height;
+    o.centreX = width / 2.0 + 17.3;
+    o.centreY = height / 2.0 - 11.6;
+    o.radius = 0.42 * std::min(width, height);
+    o.red = 1.0;
+    o.green = 0.64;
+    o.blue = 0.22;
+    o.noise = 6.0;
+    return o;
+}
+
 }  // namespace varno::testing

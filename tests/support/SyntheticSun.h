@@ -33,6 +33,10 @@ struct SunOptions {
     std::vector<Sunspot> spots;
 };
 
+// The orange, slightly noisy Sun the benchmarks time: off the centre, 0.42 of the shorter side
+// in radius.
+SunOptions BenchmarkSunOptions(int width, int height);
+
 // Draws the picture with the limb anti-aliased by 4 x 4 sub-pixels, so that the disk edge
 // is where the options say to well below a pixel.
 Image DrawSyntheticSun(const SunOptions& options);
