@@ -19,7 +19,7 @@ namespace varno {
 namespace {
 
 using testing::BmpFileBytes;
-using testing::BmpSpec;
+using testing::BmpFileOptions;
 using testing::Bytes;
 using testing::IndexRows;
 using testing::PaletteImage;

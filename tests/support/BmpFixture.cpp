@@ -21,44 +21,45 @@ void PadRow(Bytes& bytes, std::size_t rowStart) {
 
 }  // namespace
 
-Bytes BmpFileBytes(const BmpSpec& spec) {
+Bytes BmpFileBytes(const BmpFileOptions& options) {
     const auto headerSize =
-        static_cast<std::uint32_t>(14 + spec.infoSize + 4 * spec.masks.size() +
-                                   (spec.infoSize == 12 ? 3 : 4) * spec.palette.size());
-    const std::uint32_t offset = spec.pixelOffset.value_or(headerSize);
+        static_cast<std::uint32_t>(14 + options.infoSize + 4 * options.masks.size() +
+                                   (options.infoSize == 12 ? 3 : 4) * options.palette.size());
+    const std::uint32_t offset = options.pixelOffset.value_or(headerSize);
     Bytes bytes;
     bytes.push_back('B');
     bytes.push_back('M');
-    Put(bytes, headerSize + static_cast<std::uint32_t>(spec.pixelData.size()), 4);
+    Put(bytes, headerSize + static_cast<std::uint32_t>(options.pixelData.size()), 4);
     Put(bytes, 0, 4);
     Put(bytes, offset, 4);
-    Put(bytes, spec.infoSize, 4);
-    if (spec.infoSize == 12) {
-        Put(bytes, static_cast<std::uint32_t>(spec.width), 2);
-        Put(bytes, static_cast<std::uint32_t>(spec.height), 2);
+    Put(bytes, options.infoSize, 4);
+    if (options.infoSize == 12) {
+        Put(bytes, static_cast<std::uint32_t>(options.width), 2);
+        Put(bytes, static_cast<std::uint32_t>(options.height), 2);
         Put(bytes, 1, 2);
-        Put(bytes, spec.bitsPerPixel, 2);
+        Put(bytes, options.bitsPerPixel, 2);
     } else {
-        Put(bytes, static_cast<std::uint32_t>(spec.width), 4);
-        Put(bytes, static_cast<std::uint32_t>(spec.height), 4);
+        Put(bytes, static_cast<std::uint32_t>(options.width), 4);
+        Put(bytes, static_cast<std::uint32_t>(options.height), 4);
         Put(bytes, 1, 2);
-        Put(bytes, spec.bitsPerPixel, 2);
-        Put(bytes, spec.compression, 4);
-        Put(bytes, static_cast<std::uint32_t>(spec.pixelData.size()), 4);
+        Put(bytes, options.bitsPerPixel, 2);
+        Put(bytes, options.compression, 4);
+        Put(bytes, static_cast<std::uint32_t>(options.pixelData.size()), 4);
         Put(bytes, 2835, 4);  // 72 pixels per inch
         Put(bytes, 2835, 4);
-        Put(bytes, spec.colourCount.value_or(static_cast<std::uint32_t>(spec.palette.size())), 4);
+        Put(bytes, options.colourCount.value_or(static_cast<std::uint32_t>(options.palette.size())),
+            4);
         Put(bytes, 0, 4);
-        bytes.resize(14 + spec.infoSize, 0);
+        bytes.resize(14 + options.infoSize, 0);
     }
-    for (std::uint32_t mask : spec.masks) {
+    for (std::uint32_t mask : options.masks) {
         Put(bytes, mask, 4);
     }
-    for (std::uint32_t colour : spec.palette) {
-        Put(bytes, colour, spec.infoSize == 12 ? 3 : 4);
+    for (std::uint32_t colour : options.palette) {
+        Put(bytes, colour, options.infoSize == 12 ? 3 : 4);
     }
     bytes.resize(std::max<std::size_t>(bytes.size(), offset), 0);
-    bytes.insert(bytes.end(), spec.pixelData.begin(), spec.pixelData.end());
+    bytes.insert(bytes.end(), options.pixelData.begin(), options.pixelData.end());
     return bytes;
 }
 

@@ -13,7 +13,7 @@ namespace varno::testing {
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct BmpSpec {
+struct BmpFileOptions {
     std::int32_t width = 0;
     std::int32_t height = 0;  // negative: rows stored top down
     std::uint16_t bitsPerPixel = 24;
@@ -26,7 +26,7 @@ struct BmpSpec {
     std::optional<std::uint32_t> pixelOffset;  // bfOffBits; just after the palette when unset
 };
 
-Bytes BmpFileBytes(const BmpSpec& spec);
+Bytes BmpFileBytes(const BmpFileOptions& options);
 
 // Uncompressed rows of a full-colour picture, bottom row first (top first when topDown).
 Bytes Rows24(const Image& picture, bool topDown = false);
