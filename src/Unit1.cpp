@@ -20,6 +20,7 @@
 #include "WindowGeometry.h"
 #include "platform/ErrorBox.h"
 #include "platform/LocaleNumbers.h"
+#include "platform/OptionsFile.h"
 #include "platform/SettingsFiles.h"
 #include "platform/Windows1252.h"
 #include "ui_Unit1.h"
@@ -143,6 +144,7 @@ void TForm1::FormCreate() {
     // 2, 3.
     LoadDirectoryFile();
     const varno::Settings settings = LoadSettings();
+    Options = varno::ReadOptionsFile();
     // 4. Before the main window is on screen.
     if (!SkipWelcome) {
         Welcome1Click();
@@ -236,6 +238,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::FormClose() {
     SaveDirectoryFile();
     SaveSettings();
+    varno::WriteOptionsFile(Options);
     for (ImageControl* image : {ui->Image1, ui->Image2, ui->Image3, ui->Image4}) {
         image->clear();
     }

@@ -10,6 +10,7 @@
 
 #include "Unit2/DiskTypes.h"
 #include "Unit2/Image.h"
+#include "Unit2/OptionsText.h"
 #include "Unit2/PixelRect.h"
 #include "Unit2/RotationPresets.h"
 #include "Unit2/Settings.h"
@@ -64,6 +65,8 @@ class TForm1 : public QMainWindow {
     // What the two file dialogs show; their initial directories persist in the directory file.
     varno::FileDialogRequest OpenDialog1;
     varno::FileDialogRequest SaveDialog1;
+    // Every option beyond the settings and directory files, read at start, written at close.
+    varno::OptionStore Options;
 
   protected:
     void closeEvent(QCloseEvent* event) override;

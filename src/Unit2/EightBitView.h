@@ -1,0 +1,36 @@
+// The 8-bit view of a deep picture: what the disk analysis reads and the screen shows, while
+// the picture itself keeps its depth.
+#pragma once
+
+#include "Unit2/Image.h"
+
+namespace varno {
+
+// How deep values map to 8 bits. When every channel value is a multiple of 257 the picture is
+// an 8-bit one widened (v x 257), and the view is exactly that 8-bit picture. Otherwise the
+// values are taken to fill the fewest bits that hold the largest one (at least 8: 12-bit camera
+// data up to 4095 stored in 16-bit words fills 12), and that range is stretched to 0..255 with
+// rounding, so a 12-bit picture looks and analyses like the same picture at full range.
+struct EightBitScale {
+    bool widenedEightBit = true;  // every value a multiple of 257
+    int significantBits = 16;     // 8 to 16: the range 0 .. 2^bits - 1 maps to 0 .. 255
+};
+EightBitScale EightBitScaleOf(const DeepImage& picture);
+
+// Every channel by the scale above; grey stays grey.
+Image EightBitView(const DeepImage& picture, EightBitScale scale);
+inline Image EightBitView(const DeepImage& picture) {
+    return EightBitView(picture, EightBitScaleOf(picture));
+}
+
+// The 8-bit level of one deep channel value under the scale.
+constexpr int EightBitLevel(int value, EightBitScale scale) {
+    if (scale.widenedEightBit) {
+        return value / 257;
+    }
+    const int top = (1 << scale.significantBits) - 1;
+    const int clamped = value > top ? top : value;
+    return (clamped * 255 + top / 2) / top;
+}
+
+}  // namespace varno

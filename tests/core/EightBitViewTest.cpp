@@ -1,0 +1,92 @@
+// The 8-bit view of deep pictures and the analysis it feeds.
+#include "Unit2/EightBitView.h"
+
+#include <gtest/gtest.h>
+
+#include "Unit2/PictureAnalysis.h"
+#include "SyntheticSun.h"
+
+namespace varno {
+namespace {
+
+DeepImage Widened(const Image& picture, int factor, int shift = 0) {
+    DeepImage deep(picture.width(), picture.height());
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const PackedColour c = picture.pixel(x, y);
+            deep.setPixel(x, y,
+                          PackDeepColour((RedOf(c) * factor) >> shift,
+                                         (GreenOf(c) * factor) >> shift,
+                                         (BlueOf(c) * factor) >> shift));
+        }
+    }
+    return deep;
+}
+
+TEST(EightBitView, WidenedPictureGivesBackEveryColourExactly) {
+    Image picture(256, 3);
+    for (int v = 0; v < 256; ++v) {
+        picture.setPixel(v, 0, GreyPixel(v));
+        picture.setPixel(v, 1, PackColour(v, 255 - v, (v * 7) & 0xFF));
+        picture.setPixel(v, 2, PackColour(0, v, 0));
+    }
+    const DeepImage deep = Widened(picture, 257);
+    EXPECT_TRUE(EightBitScaleOf(deep).widenedEightBit);
+    EXPECT_EQ(EightBitView(deep), picture);
+}
+
+TEST(EightBitView, DarkWidenedPictureIsNotStretched) {
+    // The largest level is 40: a widened picture stays as dark as it was.
+    Image picture(3, 1);
+    picture.setPixel(0, 0, GreyPixel(40));
+    picture.setPixel(1, 0, GreyPixel(3));
+    EXPECT_EQ(EightBitView(Widened(picture, 257)), picture);
+}
+
+TEST(EightBitView, TwelveBitDataFillsTheRange) {
+    DeepImage deep(3, 1);
+    deep.setPixel(0, 0, DeepGrey(4095));
+    deep.setPixel(1, 0, DeepGrey(2048));
+    deep.setPixel(2, 0, DeepGrey(1));
+    const EightBitScale scale = EightBitScaleOf(deep);
+    EXPECT_FALSE(scale.widenedEightBit);
+    EXPECT_EQ(scale.significantBits, 12);
+    const Image view = EightBitView(deep, scale);
+    EXPECT_EQ(view.pixel(0, 0), GreyPixel(255));
+    EXPECT_EQ(view.pixel(1, 0), GreyPixel(128));
+    EXPECT_EQ(view.pixel(2, 0), GreyPixel(0));
+}
+
+TEST(EightBitView, WidenedSunHasTheEightBitFit) {
+    for (const double sky : {8.0, 255.0}) {
+        testing::SunOptions options;
+        options.skyLevel = sky;
+        options.noise = 6.0;
+        options.red = 1.0;
+        options.green = 0.8;
+        options.blue = 0.4;
+        const Image picture = testing::DrawSyntheticSun(options);
+        const PictureAnalysis eight = AnalysePicture(picture);
+        const PictureAnalysis deep = AnalysePicture(EightBitView(Widened(picture, 257)));
+        EXPECT_EQ(deep.fit, eight.fit) << "sky " << sky;
+        EXPECT_EQ(deep.table, eight.table) << "sky " << sky;
+    }
+}
+
+TEST(EightBitView, TwelveBitSunIsFoundAsWellAsFullRange) {
+    testing::SunOptions options;
+    options.noise = 4.0;
+    const Image picture = testing::DrawSyntheticSun(options);
+    // 8-bit levels widened to 12 bits (v x 4095 / 255) and to 16 bits.
+    const PictureAnalysis twelve = AnalysePicture(EightBitView(Widened(picture, 4095 * 16, 8)));
+    const PictureAnalysis full = AnalysePicture(EightBitView(Widened(picture, 257)));
+    ASSERT_TRUE(twelve.found);
+    EXPECT_NEAR(twelve.fit.X0, full.fit.X0, 0.25);
+    EXPECT_NEAR(twelve.fit.Y0, full.fit.Y0, 0.25);
+    EXPECT_NEAR(twelve.fit.R, full.fit.R, 0.25);
+    EXPECT_NEAR(twelve.fit.X0, options.centreX, 0.6);
+    EXPECT_NEAR(twelve.fit.R, options.radius, 1.0);
+}
+
+}  // namespace
+}  // namespace varno
