@@ -46,4 +46,16 @@ constexpr PackedColour PackedFromDeep(DeepColour c) {
     return PackColour(narrow(DeepRedOf(c)), narrow(DeepGreenOf(c)), narrow(DeepBlueOf(c)));
 }
 
+// The packed colour as a pixel of either picture type.
+template <typename Pixel>
+constexpr Pixel ColourAs(PackedColour c);
+template <>
+constexpr PackedColour ColourAs<PackedColour>(PackedColour c) {
+    return c;
+}
+template <>
+constexpr DeepColour ColourAs<DeepColour>(PackedColour c) {
+    return DeepFromPacked(c);
+}
+
 }  // namespace varno

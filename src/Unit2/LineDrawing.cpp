@@ -31,9 +31,8 @@ StepRange StepsInside(std::int64_t start, std::int64_t direction, std::int64_t s
     return {std::max<std::int64_t>(first, 0), std::min(last, steps)};
 }
 
-}  // namespace
-
-PixelRect DrawLineSegment(Image& picture, PixelPoint from, PixelPoint to, PackedColour colour) {
+template <typename Pixel>
+PixelRect DrawSegment(BasicImage<Pixel>& picture, PixelPoint from, PixelPoint to, Pixel colour) {
     PixelRect touched;
     if (!WithinReach(from) || !WithinReach(to) || picture.empty()) {
         return touched;
@@ -70,6 +69,16 @@ PixelRect DrawLineSegment(Image& picture, PixelPoint from, PixelPoint to, Packed
         touched.include(x, y);
     }
     return touched;
+}
+
+}  // namespace
+
+PixelRect DrawLineSegment(Image& picture, PixelPoint from, PixelPoint to, PackedColour colour) {
+    return DrawSegment(picture, from, to, colour);
+}
+
+PixelRect DrawLineSegment(DeepImage& picture, PixelPoint from, PixelPoint to, PackedColour colour) {
+    return DrawSegment(picture, from, to, DeepFromPacked(colour));
 }
 
 }  // namespace varno

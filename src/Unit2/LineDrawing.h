@@ -26,5 +26,7 @@ inline constexpr std::int64_t kLineReach = std::int64_t{1} << 28;
 // away from `from`. A segment with an end point beyond kLineReach draws nothing.
 // Returns the rectangle of the pixels written.
 PixelRect DrawLineSegment(Image& picture, PixelPoint from, PixelPoint to, PackedColour colour);
+// The same on a deep picture, in the colour widened to 16 bits.
+PixelRect DrawLineSegment(DeepImage& picture, PixelPoint from, PixelPoint to, PackedColour colour);
 
 }  // namespace varno

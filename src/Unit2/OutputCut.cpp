@@ -8,8 +8,9 @@
 namespace varno {
 namespace {
 
-void PaintRectangle(Image& output, std::int64_t left, std::int64_t top, std::int64_t right,
-                    std::int64_t bottom, PackedColour colour) {
+template <typename Pixel>
+void PaintRectangle(BasicImage<Pixel>& output, std::int64_t left, std::int64_t top,
+                    std::int64_t right, std::int64_t bottom, Pixel colour) {
     left = std::clamp<std::int64_t>(left, 0, output.width());
     right = std::clamp<std::int64_t>(right, 0, output.width());
     top = std::clamp<std::int64_t>(top, 0, output.height());
@@ -54,12 +55,15 @@ std::optional<std::string_view> CheckOutputSize(CropOrigin origin, OutputSize si
     return std::nullopt;
 }
 
-OutputCut CutOutputImage(const Image& working, const DiskFit& fit, const OutputFrame& frame) {
+namespace {
+
+template <typename Cut, typename Pixel>
+Cut CutFrom(const BasicImage<Pixel>& working, const DiskFit& fit, const OutputFrame& frame) {
     const OutputSize size = OutputSizeOf(frame);
     const CropOrigin origin = CropOriginOf(fit, size);
     const int W = working.width();
     const int H = working.height();
-    OutputCut cut;
+    Cut cut;
     if (const auto refusal = CheckOutputSize(origin, size, W, H)) {
         cut.refusal = std::string(*refusal);
         return cut;
@@ -71,7 +75,7 @@ OutputCut CutOutputImage(const Image& working, const DiskFit& fit, const OutputF
     const auto OX = static_cast<int>(std::min(origin.OX, static_cast<double>(W)));
     const auto OY = static_cast<int>(std::min(origin.OY, static_cast<double>(H)));
 
-    cut.output = Image(SX, SY, kBlack);
+    cut.output = BasicImage<Pixel>(SX, SY, PixelTraits<Pixel>::kBlack);
     const int copiedWidth = std::min(SX, W - OX);
     const int copiedHeight = std::min(SY, H - OY);
     for (int y = 0; y < copiedHeight; ++y) {
@@ -82,7 +86,7 @@ OutputCut CutOutputImage(const Image& working, const DiskFit& fit, const OutputF
 
     if (frame.BorderOn) {
         const std::int64_t B = frame.BorderWidth;
-        const PackedColour colour = frame.BorderColour;
+        const Pixel colour = ColourAs<Pixel>(frame.BorderColour);
         PaintRectangle(cut.output, 0, 0, B, SY, colour);        // left band
         PaintRectangle(cut.output, SX - B, 0, SX, SY, colour);  // right band
         PaintRectangle(cut.output, 0, 0, SX, B, colour);        // top band
@@ -93,6 +97,17 @@ OutputCut CutOutputImage(const Image& working, const DiskFit& fit, const OutputF
     cut.left = 300 + (W - SX) / 2;
     cut.top = 8 + (std::max(H, 502) - SY) / 2;
     return cut;
+}
+
+}  // namespace
+
+OutputCut CutOutputImage(const Image& working, const DiskFit& fit, const OutputFrame& frame) {
+    return CutFrom<OutputCut>(working, fit, frame);
+}
+
+DeepOutputCut CutOutputImage(const DeepImage& working, const DiskFit& fit,
+                             const OutputFrame& frame) {
+    return CutFrom<DeepOutputCut>(working, fit, frame);
 }
 
 }  // namespace varno

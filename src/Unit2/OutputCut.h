@@ -70,4 +70,14 @@ struct OutputCut {
 // them when the disk lies near those edges) are black; nothing outside the picture is read.
 OutputCut CutOutputImage(const Image& working, const DiskFit& fit, const OutputFrame& frame);
 
+// The same cut of a deep picture: the same refusals and placement, the border colour widened.
+struct DeepOutputCut {
+    std::optional<std::string> refusal;
+    DeepImage output;
+    int left = 0;
+    int top = 0;
+};
+DeepOutputCut CutOutputImage(const DeepImage& working, const DiskFit& fit,
+                             const OutputFrame& frame);
+
 }  // namespace varno

@@ -7,8 +7,10 @@
 #include <numbers>
 
 namespace varno {
+namespace {
 
-PixelRect DrawEdgeCrosses(Image& working, const EdgeTable& table) {
+template <typename Pixel>
+PixelRect DrawCrosses(BasicImage<Pixel>& working, const EdgeTable& table) {
     // The upright first, then the two arms, as the points are set one by one.
     static constexpr std::array<std::array<int, 2>, 9> kCross{
         {{0, -2}, {0, -1}, {0, 0}, {0, 1}, {0, 2}, {-2, 0}, {-1, 0}, {1, 0}, {2, 0}}};
@@ -30,11 +32,21 @@ PixelRect DrawEdgeCrosses(Image& working, const EdgeTable& table) {
             if (x < 0 || y < 0 || x >= width || y >= height) {
                 continue;
             }
-            pixels[static_cast<std::size_t>(y * width + x)] = kCrossColour;
+            pixels[static_cast<std::size_t>(y * width + x)] = ColourAs<Pixel>(kCrossColour);
             touched.include(static_cast<int>(x), static_cast<int>(y));
         }
     }
     return touched;
+}
+
+}  // namespace
+
+PixelRect DrawEdgeCrosses(Image& working, const EdgeTable& table) {
+    return DrawCrosses(working, table);
+}
+
+PixelRect DrawEdgeCrosses(DeepImage& working, const EdgeTable& table) {
+    return DrawCrosses(working, table);
 }
 
 std::optional<PixelPoint> CirclePoint(const DiskFit& fit, int i) {
@@ -48,7 +60,10 @@ std::optional<PixelPoint> CirclePoint(const DiskFit& fit, int i) {
     return PixelPoint{static_cast<std::int64_t>(px), static_cast<std::int64_t>(py)};
 }
 
-PixelRect DrawFittedCircle(Image& working, const DiskFit& fit) {
+namespace {
+
+template <typename Pixel>
+PixelRect DrawCircle(BasicImage<Pixel>& working, const DiskFit& fit) {
     PixelRect touched;
     std::optional<PixelPoint> pen = CirclePoint(fit, 0);
     for (int i = 1; i < kCirclePointCount; ++i) {
@@ -61,7 +76,8 @@ PixelRect DrawFittedCircle(Image& working, const DiskFit& fit) {
     return touched;
 }
 
-PixelRect RestoreWorkingImage(Image& working, const Image& reference) {
+template <typename Pixel>
+PixelRect RestoreWorking(BasicImage<Pixel>& working, const BasicImage<Pixel>& reference) {
     if (working.width() == reference.width() && working.height() == reference.height()) {
         working = reference;  // shares the pixels until the next mark is drawn
         return {0, 0, working.width(), working.height()};
@@ -78,11 +94,13 @@ PixelRect RestoreWorkingImage(Image& working, const Image& reference) {
     return {0, 0, width, height};
 }
 
-PixelRect RestoreMarkedArea(Image& working, const Image& reference, const PixelRect& area) {
+template <typename Pixel>
+PixelRect RestoreMarked(BasicImage<Pixel>& working, const BasicImage<Pixel>& reference,
+                        const PixelRect& area) {
     const PixelRect whole{0, 0, reference.width(), reference.height()};
     if (working.width() != reference.width() || working.height() != reference.height() ||
         working.sharesPixelsWith(reference) || working.empty()) {
-        working = Image::Uninitialised(reference.width(), reference.height());
+        working = BasicImage<Pixel>::Uninitialised(reference.width(), reference.height());
         if (!working.empty()) {
             std::ranges::copy(reference.pixels(), working.mutablePixels().begin());
         }
@@ -100,6 +118,28 @@ PixelRect RestoreMarkedArea(Image& working, const Image& reference, const PixelR
                           working.mutableRow(y).subspan(left, count).begin());
     }
     return copied;
+}
+
+}  // namespace
+
+PixelRect DrawFittedCircle(Image& working, const DiskFit& fit) {
+    return DrawCircle(working, fit);
+}
+PixelRect DrawFittedCircle(DeepImage& working, const DiskFit& fit) {
+    return DrawCircle(working, fit);
+}
+PixelRect RestoreWorkingImage(Image& working, const Image& reference) {
+    return RestoreWorking(working, reference);
+}
+PixelRect RestoreWorkingImage(DeepImage& working, const DeepImage& reference) {
+    return RestoreWorking(working, reference);
+}
+PixelRect RestoreMarkedArea(Image& working, const Image& reference, const PixelRect& area) {
+    return RestoreMarked(working, reference, area);
+}
+PixelRect RestoreMarkedArea(DeepImage& working, const DeepImage& reference,
+                            const PixelRect& area) {
+    return RestoreMarked(working, reference, area);
 }
 
 }  // namespace varno

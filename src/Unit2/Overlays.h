@@ -40,4 +40,11 @@ PixelRect RestoreWorkingImage(Image& working, const Image& reference);
 // reference with a pixel store of its own. Returns the rectangle that was copied.
 PixelRect RestoreMarkedArea(Image& working, const Image& reference, const PixelRect& area);
 
+// The same marks and restores on a deep picture; the colours are widened to 16 bits.
+PixelRect DrawEdgeCrosses(DeepImage& working, const EdgeTable& table);
+PixelRect DrawFittedCircle(DeepImage& working, const DiskFit& fit);
+PixelRect RestoreWorkingImage(DeepImage& working, const DeepImage& reference);
+PixelRect RestoreMarkedArea(DeepImage& working, const DeepImage& reference,
+                            const PixelRect& area);
+
 }  // namespace varno

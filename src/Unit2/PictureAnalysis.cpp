@@ -1,6 +1,7 @@
 #include "Unit2/PictureAnalysis.h"
 
 #include "Unit2/DiskAnalysis.h"
+#include "Unit2/EightBitView.h"
 #include "Unit2/Tone.h"
 
 namespace varno {
@@ -11,6 +12,10 @@ PictureAnalysis AnalysePicture(const Image& picture) {
     analysis.found = analysis.isColour ? FindSolarDiskInGrey(picture, analysis.table, analysis.fit)
                                        : FindSolarDisk(picture, analysis.table, analysis.fit);
     return analysis;
+}
+
+PictureAnalysis AnalysePicture(const DeepImage& picture) {
+    return AnalysePicture(EightBitView(picture));
 }
 
 }  // namespace varno

@@ -18,4 +18,8 @@ struct PictureAnalysis {
 // (exactly what ConvertToGrey would give) without converting a copy of it.
 PictureAnalysis AnalysePicture(const Image& picture);
 
+// A deep picture is analysed through its 8-bit view (see EightBitView): a widened 8-bit
+// picture gives exactly the analysis of the 8-bit one.
+PictureAnalysis AnalysePicture(const DeepImage& picture);
+
 }  // namespace varno

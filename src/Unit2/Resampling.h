@@ -26,4 +26,10 @@ int InterpolateGrey(int x1, int x2, int y1, int y2, PackedColour c11, PackedColo
 // Rows run on all cores; the result is the same as computing each pixel in turn.
 Image ResampleRotation(const Image& picture, double angle, double X0, double Y0, Sampler sampler);
 
+// The same turn of a deep picture with the same source positions and decisions: nearest
+// neighbour copies deep pixels, bilinear keeps the colour of four equal neighbours and else
+// gives the 16-bit grey interpolated from the blue components, truncated.
+DeepImage ResampleRotation(const DeepImage& picture, double angle, double X0, double Y0,
+                           Sampler sampler);
+
 }  // namespace varno

@@ -29,7 +29,10 @@ __attribute__((target_clones("avx2", "default"))) void ConvertRange(
 
 }  // namespace
 
-bool IsColourImage(const Image& picture) {
+namespace {
+
+template <typename Picture, typename IsColoured>
+bool SamplesColoured(const Picture& picture, IsColoured isColoured) {
     // All ten coordinates come from the width, the vertical ones too.
     // (3 x W) div 4 is taken in that order: for W = 802 it is 601, not 3 x 200.
     const int w = picture.width();
@@ -42,9 +45,23 @@ bool IsColourImage(const Image& picture) {
     };
     bool coloured = false;
     for (const auto& [x, y] : samples) {
-        coloured = IsColouredSample(picture.pixel(x, y)) || coloured;
+        coloured = isColoured(picture.pixel(x, y)) || coloured;
     }
     return coloured;
+}
+
+}  // namespace
+
+bool IsColourImage(const Image& picture) {
+    return SamplesColoured(picture, IsColouredSample);
+}
+
+bool IsColourImage(const DeepImage& picture) {
+    // Outside the picture (all bits set) counts as not coloured, like -1.
+    return SamplesColoured(picture, [](DeepColour c) {
+        return c != kDeepOutside && DeepBlueOf(c) != DeepGreenOf(c) &&
+               DeepGreenOf(c) != DeepRedOf(c);
+    });
 }
 
 void ConvertToGrey(Image& picture) {

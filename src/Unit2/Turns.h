@@ -19,4 +19,10 @@ Image Rotation180(const Image& picture);
 // new (i, j) = old (W - 1 - j, i).
 Image Rotation90(const Image& picture, bool clockwise);
 
+// The same permutations of a deep picture.
+DeepImage Flip(const DeepImage& picture);
+DeepImage Mirror(const DeepImage& picture);
+DeepImage Rotation180(const DeepImage& picture);
+DeepImage Rotation90(const DeepImage& picture, bool clockwise);
+
 }  // namespace varno
