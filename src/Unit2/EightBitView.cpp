@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 namespace varno {
 
@@ -40,6 +41,23 @@ Image EightBitView(const DeepImage& picture, EightBitScale scale) {
                                levels[(c >> 32) & 0xFFFFu]);
     }
     return view;
+}
+
+EightBitScale SpreadToFullRange(DeepImage& picture) {
+    const EightBitScale scale = EightBitScaleOf(picture);
+    if (scale.widenedEightBit || scale.significantBits >= 16) {
+        return scale;
+    }
+    const std::uint64_t top = (std::uint64_t{1} << scale.significantBits) - 1;
+    std::vector<std::uint16_t> spread(top + 1);
+    for (std::uint64_t v = 0; v <= top; ++v) {
+        spread[v] = static_cast<std::uint16_t>((v * 65535 + top / 2) / top);
+    }
+    for (DeepColour& c : picture.mutablePixels()) {
+        c = PackDeepColour(spread[c & 0xFFFFu], spread[(c >> 16) & 0xFFFFu],
+                           spread[(c >> 32) & 0xFFFFu]);
+    }
+    return scale;
 }
 
 }  // namespace varno

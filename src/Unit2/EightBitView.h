@@ -23,6 +23,13 @@ inline Image EightBitView(const DeepImage& picture) {
     return EightBitView(picture, EightBitScaleOf(picture));
 }
 
+// Stretches a deep picture whose values fill fewer than 16 bits (12-bit camera data in 16-bit
+// words) to the full 16-bit range, v x 65535 / (2^bits - 1) rounded: no two values merge, and
+// marks, borders and texts drawn at full 16-bit brightness then belong to the same scale as
+// the picture. A picture already at full range, or a widened 8-bit one, is left as it is.
+// Returns the scale the picture had.
+EightBitScale SpreadToFullRange(DeepImage& picture);
+
 // The 8-bit level of one deep channel value under the scale.
 constexpr int EightBitLevel(int value, EightBitScale scale) {
     if (scale.widenedEightBit) {

@@ -84,7 +84,10 @@ RotationPlan PlanRotation(RotationMode mode, double rotationAngle) {
     return plan;
 }
 
-Image ApplyTurn(const Image& picture, PictureTurn turn) {
+namespace {
+
+template <typename Picture>
+Picture TurnOf(const Picture& picture, PictureTurn turn) {
     switch (turn) {
         case PictureTurn::Flip:
             return Flip(picture);
@@ -100,16 +103,37 @@ Image ApplyTurn(const Image& picture, PictureTurn turn) {
     return picture;
 }
 
-Image ApplyRotationPlan(const Image& reference, const RotationPlan& plan, const DiskFit& fit,
-                        Sampler sampler) {
-    Image picture = reference;
+template <typename Picture>
+Picture PlanApplied(const Picture& reference, const RotationPlan& plan, const DiskFit& fit,
+                    Sampler sampler) {
+    Picture picture = reference;
     if (plan.residual) {
         picture = ResampleRotation(picture, *plan.residual, fit.X0, fit.Y0, sampler);
     }
     for (const PictureTurn turn : plan.turns) {
-        picture = ApplyTurn(picture, turn);
+        picture = TurnOf(picture, turn);
     }
     return picture;
+}
+
+}  // namespace
+
+Image ApplyTurn(const Image& picture, PictureTurn turn) {
+    return TurnOf(picture, turn);
+}
+
+DeepImage ApplyTurn(const DeepImage& picture, PictureTurn turn) {
+    return TurnOf(picture, turn);
+}
+
+Image ApplyRotationPlan(const Image& reference, const RotationPlan& plan, const DiskFit& fit,
+                        Sampler sampler) {
+    return PlanApplied(reference, plan, fit, sampler);
+}
+
+DeepImage ApplyRotationPlan(const DeepImage& reference, const RotationPlan& plan,
+                            const DiskFit& fit, Sampler sampler) {
+    return PlanApplied(reference, plan, fit, sampler);
 }
 
 }  // namespace varno

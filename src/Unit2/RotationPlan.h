@@ -47,4 +47,9 @@ Image ApplyRotationPlan(const Image& reference, const RotationPlan& plan, const 
 // One exact turn of the picture.
 Image ApplyTurn(const Image& picture, PictureTurn turn);
 
+// The same for deep pictures.
+DeepImage ApplyRotationPlan(const DeepImage& reference, const RotationPlan& plan,
+                            const DiskFit& fit, Sampler sampler);
+DeepImage ApplyTurn(const DeepImage& picture, PictureTurn turn);
+
 }  // namespace varno

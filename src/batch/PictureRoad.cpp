@@ -8,7 +8,8 @@ namespace varno::batch {
 namespace {
 
 // Points first, then the circle: after opening and after a rotation the circle lies on top.
-void DrawWantedOverlays(Image& working, const PictureAnalysis& analysis,
+template <typename Picture>
+void DrawWantedOverlays(Picture& working, const PictureAnalysis& analysis,
                         const OutputOptions& options) {
     if (options.showPoints) {
         DrawEdgeCrosses(working, analysis.table);
@@ -24,12 +25,15 @@ ImageLabelTexts LabelsOf(const Image& picture, const PictureAnalysis& analysis) 
     return UpdateImageLabels(picture.width(), picture.height(), analysis.fit, kLabelSeparator);
 }
 
-CreatedOutput CreateFromPicture(Image picture, const OutputOptions& options, bool rotate) {
-    CreatedOutput created;
+namespace {
+
+template <typename Created, typename Picture>
+Created CreateFrom(Picture picture, const OutputOptions& options, bool rotate) {
+    Created created;
     created.input = AnalysePicture(picture);
     PictureAnalysis analysis = created.input;
     // The reference picture stays unmarked; the working one carries the overlays.
-    Image working = picture;
+    Picture working = picture;
     DrawWantedOverlays(working, analysis, options);
     if (rotate) {
         const RotationPlan plan = PlanRotation(options.rotationMode, options.rotationAngle);
@@ -40,8 +44,8 @@ CreatedOutput CreateFromPicture(Image picture, const OutputOptions& options, boo
         analysis = AnalysePicture(working);
         DrawWantedOverlays(working, analysis, options);
     }
-    picture = Image();  // only the working picture is cut from
-    OutputCut cut =
+    picture = Picture();  // only the working picture is cut from
+    auto cut =
         CreateOutputImage(working, analysis.fit, options.frame, options.texts, options.textColour);
     if (cut.refusal) {
         created.refusal = std::move(cut.refusal);
@@ -50,6 +54,24 @@ CreatedOutput CreateFromPicture(Image picture, const OutputOptions& options, boo
     created.output = std::move(cut.output);
     created.outputAnalysis = AnalysePicture(created.output);
     return created;
+}
+
+}  // namespace
+
+CreatedOutput CreateFromPicture(Image picture, const OutputOptions& options, bool rotate) {
+    return CreateFrom<CreatedOutput>(std::move(picture), options, rotate);
+}
+
+CreatedPicture CreateFromPicture(PicturePixels picture, const OutputOptions& options,
+                                 bool rotate) {
+    return std::visit(
+        [&](auto& pixels) -> CreatedPicture {
+            auto created = CreateFrom<CreatedOutputOf<std::decay_t<decltype(pixels)>>>(
+                std::move(pixels), options, rotate);
+            return {created.input, std::move(created.refusal), std::move(created.output),
+                    created.outputAnalysis};
+        },
+        picture);
 }
 
 }  // namespace varno::batch

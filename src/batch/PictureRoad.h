@@ -8,6 +8,7 @@
 #include "Unit2/Image.h"
 #include "Unit2/ImageLabels.h"
 #include "Unit2/OutputOptions.h"
+#include "Unit2/Picture.h"
 #include "Unit2/PictureAnalysis.h"
 
 namespace varno::batch {
@@ -17,17 +18,22 @@ inline constexpr char kLabelSeparator = '.';
 
 ImageLabelTexts LabelsOf(const Image& picture, const PictureAnalysis& analysis);
 
-struct CreatedOutput {
+template <typename Picture>
+struct CreatedOutputOf {
     PictureAnalysis input;               // the opened picture, as opening found it
     std::optional<std::string> refusal;  // the size message of "Create Image", if refused
-    Image output;                        // the saved picture, texts and all
+    Picture output;                      // the saved picture, texts and all
     PictureAnalysis outputAnalysis;      // what "Create Image" finds in it afterwards
 };
+using CreatedOutput = CreatedOutputOf<Image>;
+using CreatedPicture = CreatedOutputOf<PicturePixels>;
 
 // Opening (analysis, then the overlays the options ask for on the working picture), when
 // rotate is set one press of "Rotate Image" (the plan applied to the unmarked picture, the
 // analysis again, the overlays redrawn), then "Create Image" and the analysis of the output.
 // The texts must be expanded already. Needs a QGuiApplication for the texts.
 CreatedOutput CreateFromPicture(Image picture, const OutputOptions& options, bool rotate);
+// The same road for a picture of any depth: a deep picture stays deep to the output.
+CreatedPicture CreateFromPicture(PicturePixels picture, const OutputOptions& options, bool rotate);
 
 }  // namespace varno::batch

@@ -96,4 +96,29 @@ void DrawCornerTexts(Image& output, const CornerTexts& texts, PackedColour colou
     }
 }
 
+void DrawCornerTexts(DeepImage& output, const CornerTexts& texts, PackedColour colour) {
+    if (output.empty() ||
+        std::ranges::all_of(texts, [](const CornerText& t) { return t.Text.empty(); })) {
+        return;
+    }
+    // The glyphs are drawn unsmoothed, so every pixel they cover has exactly the text colour:
+    // drawn over a picture of another colour, they mark the pixels to colour here.
+    const PackedColour background = colour == kBlack ? kWhite : kBlack;
+    Image mask(output.width(), output.height(), background);
+    DrawCornerTexts(mask, texts, colour);
+    const DeepColour deep = DeepFromPacked(colour);
+    for (int y = 0; y < mask.height(); ++y) {
+        const auto from = mask.row(y);
+        if (std::ranges::find(from, colour) == from.end()) {
+            continue;
+        }
+        const auto to = output.mutableRow(y);
+        for (std::size_t x = 0; x < from.size(); ++x) {
+            if (from[x] == colour) {
+                to[x] = deep;
+            }
+        }
+    }
+}
+
 }  // namespace varno

@@ -20,4 +20,8 @@ QFont CornerTextFont();
 // text are touched. Needs a QGuiApplication.
 void DrawCornerTexts(Image& output, const CornerTexts& texts, PackedColour colour);
 
+// The same texts on a deep picture: exactly the pixels the 8-bit drawing colours, in the colour
+// widened to 16 bits.
+void DrawCornerTexts(DeepImage& output, const CornerTexts& texts, PackedColour colour);
+
 }  // namespace varno

@@ -13,4 +13,25 @@ OutputCut CreateOutputImage(const Image& working, const DiskFit& fit, const Outp
     return cut;
 }
 
+DeepOutputCut CreateOutputImage(const DeepImage& working, const DiskFit& fit,
+                                const OutputFrame& frame, const CornerTexts& texts,
+                                PackedColour textColour) {
+    DeepOutputCut cut = CutOutputImage(working, fit, frame);
+    if (!cut.refusal) {
+        DrawCornerTexts(cut.output, texts, textColour);
+    }
+    return cut;
+}
+
+AnyOutputCut CreateOutputImage(const PicturePixels& working, const DiskFit& fit,
+                               const OutputFrame& frame, const CornerTexts& texts,
+                               PackedColour textColour) {
+    return std::visit(
+        [&](const auto& picture) {
+            auto cut = CreateOutputImage(picture, fit, frame, texts, textColour);
+            return AnyOutputCut{std::move(cut.refusal), std::move(cut.output), cut.left, cut.top};
+        },
+        working);
+}
+
 }  // namespace varno

@@ -57,6 +57,31 @@ TEST(EightBitView, TwelveBitDataFillsTheRange) {
     EXPECT_EQ(view.pixel(2, 0), GreyPixel(0));
 }
 
+TEST(EightBitView, SpreadingTwelveBitDataKeepsEveryValueApart) {
+    DeepImage deep(4096, 1);
+    for (int v = 0; v < 4096; ++v) {
+        deep.setPixel(v, 0, PackDeepColour(v, 4095 - v, v / 2));
+    }
+    DeepImage spread = deep;
+    EXPECT_EQ(SpreadToFullRange(spread).significantBits, 12);
+    EXPECT_EQ(spread.pixel(0, 0), PackDeepColour(0, 65535, 0));
+    // 2047 / 4095 x 65535 = 32759.499...
+    EXPECT_EQ(spread.pixel(4095, 0), PackDeepColour(65535, 0, 32759));
+    for (int v = 1; v < 4096; ++v) {
+        ASSERT_LT(DeepRedOf(spread.pixel(v - 1, 0)), DeepRedOf(spread.pixel(v, 0))) << v;
+    }
+    // Full-range and widened pictures stay as they are.
+    DeepImage full(2, 1, DeepGrey(40000));
+    full.setPixel(1, 0, DeepGrey(65535));
+    const DeepImage before = full;
+    SpreadToFullRange(full);
+    EXPECT_EQ(full, before);
+    DeepImage widened(2, 1, DeepGrey(40 * 257));
+    const DeepImage widenedBefore = widened;
+    SpreadToFullRange(widened);
+    EXPECT_EQ(widened, widenedBefore);
+}
+
 TEST(EightBitView, WidenedSunHasTheEightBitFit) {
     for (const double sky : {8.0, 255.0}) {
         testing::SunOptions options;
