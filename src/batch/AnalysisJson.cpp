@@ -51,6 +51,12 @@ std::string JsonNumber(double value) {
     return {buffer, result.ptr};
 }
 
+std::string SourceJsonFields(const PictureSource& source) {
+    return ",\"format\":" + JsonString(source.format) +
+           ",\"bit_depth\":" + std::to_string(source.bitsPerSample) +
+           ",\"channels\":" + std::to_string(source.channels);
+}
+
 std::string AnalysisJson(std::string_view fileUtf8, int width, int height,
                          const PictureAnalysis& analysis) {
     const ImageLabelTexts labels = UpdateImageLabels(width, height, analysis.fit, kLabelSeparator);

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "Unit2/Picture.h"
 #include "Unit2/PictureAnalysis.h"
 
 namespace varno::batch {
@@ -19,6 +20,10 @@ std::string JsonNumber(double value);
 //  "labels": {"Label4", "Label5", "Label1", "Label2", "Label3", "Label12"},
 //  "edge_table": {"x": [360], "y": [360], "state": [360]}} on one line, for a
 // picture of width x height pixels. fileUtf8 is the name as given.
+// What kind of file a picture came from: ,"format":"PNG","bit_depth":16,"channels":3 (with the
+// leading comma, to follow the fields of AnalysisJson).
+std::string SourceJsonFields(const PictureSource& source);
+
 std::string AnalysisJson(std::string_view fileUtf8, int width, int height,
                          const PictureAnalysis& analysis);
 

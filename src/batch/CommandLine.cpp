@@ -1,6 +1,7 @@
 #include "batch/CommandLine.h"
 
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -233,6 +234,42 @@ void TakeCreateOption(ArgumentReader& reader, const std::string& arg, CreateComm
         command.overwrite = true;
         return;
     }
+    if (arg == "--format") {
+        const std::string text = reader.value(arg);
+        static constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kFormats{
+            {{"bmp", ".bmp"},
+             {"png", ".png"},
+             {"tif", ".tif"},
+             {"tiff", ".tif"},
+             {"fits", ".fits"},
+             {"fit", ".fits"},
+             {"jpg", ".jpg"},
+             {"jpeg", ".jpg"},
+             {"fts", ".fits"}}};
+        const auto known = std::ranges::find(kFormats, text, [](const auto& f) { return f.first; });
+        if (known == kFormats.end()) {
+            Wrong(arg + ": '" + text + "' is none of bmp, png, tif, fits, jpg");
+        }
+        command.formatExtension = std::string(known->second);
+        return;
+    }
+    if (arg == "--depth") {
+        const std::string text = reader.value(arg);
+        if (text != "8" && text != "16") {
+            Wrong(arg + ": '" + text + "' is neither 8 nor 16");
+        }
+        command.depth = text == "8" ? 8 : 16;
+        return;
+    }
+    if (arg == "--quality") {
+        const std::string text = reader.value(arg);
+        const std::int32_t quality = WholeNumber(arg, text);
+        if (quality < 1 || quality > 100) {
+            Wrong(arg + ": " + text + " is not a JPEG quality from 1 to 100");
+        }
+        command.jpegQuality = quality;
+        return;
+    }
     if (arg == "--rotate") {
         command.rotate = true;
         if (const auto value = reader.optionalValue(IsRotationValue)) {
@@ -314,8 +351,8 @@ Command ParseCreate(ArgumentReader& reader, int defaultJobs) {
     }
     // Several outputs in a directory named like a file are more likely a slip than meant; a
     // final "/" says that the directory is meant.
-    if (command.files.size() > 1 && EndsInBmp(command.output)) {
-        Wrong("-o " + command.output + ": a .bmp file name takes one input, not " +
+    if (command.files.size() > 1 && PictureExtensionOf(command.output)) {
+        Wrong("-o " + command.output + ": a picture file name takes one input, not " +
               std::to_string(command.files.size()) + " (end it in / for a directory)");
     }
     return command;

@@ -65,9 +65,14 @@ struct CreateCommand {
     std::optional<std::string> settings;  // --settings FILE
     std::vector<OptionChange> changes;
     bool rotate = false;  // one press of "Rotate Image" before the output is cut
-    std::string suffix;   // added to each output's name before ".bmp"
+    std::string suffix;   // added to each output's name before its extension
     bool overwrite = false;
     ReportOptions report;
+    // The type of the outputs written into a directory, as its extension (".png"); nothing
+    // keeps each input's type. An output file named by -o takes the type of its name.
+    std::optional<std::string> formatExtension;
+    std::optional<int> depth;  // --depth 8|16: bits per channel of the outputs
+    int jpegQuality = 95;      // --quality 1..100 for JPEG outputs
 };
 
 enum class HelpTopic { Tool, Analyse, Create };

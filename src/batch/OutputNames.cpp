@@ -34,21 +34,41 @@ bool EndsInBmp(const std::string& name) {
     return end == ".bmp";
 }
 
-std::string OutputFileName(const std::string& inputFileName, const std::string& suffix) {
-    if (EndsInBmp(inputFileName)) {
-        const std::size_t stem = inputFileName.size() - 4;
-        return inputFileName.substr(0, stem) + suffix + inputFileName.substr(stem);
+std::optional<std::string> PictureExtensionOf(const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || name.find('/', dot) != std::string::npos) {
+        return std::nullopt;
     }
-    return inputFileName + suffix + ".bmp";
+    std::string extension = name.substr(dot);
+    for (char& c : extension) {
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    for (const char* known : {".bmp", ".png", ".tif", ".tiff", ".fits", ".fit", ".fts", ".jpg",
+                              ".jpeg"}) {
+        if (extension == known) {
+            return name.substr(dot);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string OutputFileName(const std::string& inputFileName, const std::string& suffix,
+                           const std::optional<std::string>& extension) {
+    if (const auto own = PictureExtensionOf(inputFileName)) {
+        const std::size_t stem = inputFileName.size() - own->size();
+        return inputFileName.substr(0, stem) + suffix + extension.value_or(*own);
+    }
+    return inputFileName + suffix + extension.value_or(".bmp");
 }
 
 bool OutputIsFile(const std::string& output, std::size_t inputCount) {
-    return inputCount == 1 && EndsInBmp(output);
+    return inputCount == 1 && PictureExtensionOf(output).has_value();
 }
 
 std::vector<PlannedOutput> PlanOutputs(const std::vector<std::string>& inputs,
                                        const std::string& output, const std::string& suffix,
-                                       bool overwrite) {
+                                       bool overwrite,
+                                       const std::optional<std::string>& extension) {
     std::vector<PlannedOutput> plans(inputs.size());
     std::map<std::string, std::string> claimedBy;
     const bool toFile = OutputIsFile(output, inputs.size());
@@ -57,7 +77,8 @@ std::vector<PlannedOutput> PlanOutputs(const std::vector<std::string>& inputs,
         const fs::path input(inputs[i]);
         const fs::path target =
             toFile ? fs::path(output)
-                   : fs::path(output) / OutputFileName(input.filename().string(), suffix);
+                   : fs::path(output) /
+                                 OutputFileName(input.filename().string(), suffix, extension);
         plan.path = target.string();
         for (const std::string& other : inputs) {
             if (SameFile(target, other)) {

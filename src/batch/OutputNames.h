@@ -11,12 +11,18 @@ namespace varno::batch {
 // Whether the name ends in ".bmp", in any case.
 bool EndsInBmp(const std::string& name);
 
-// The output's file name for an input: its name with the suffix put before ".bmp" (in any
-// case), or with the suffix and ".bmp" added when it does not end so. "sun.BMP" with "_c"
-// gives "sun_c.BMP"; "sun.dat" gives "sun.dat_c.bmp".
-std::string OutputFileName(const std::string& inputFileName, const std::string& suffix);
+// The extension of a picture type the tool writes (".bmp", ".png", ".tif", ".tiff", ".fits",
+// ".fit", ".fts", ".jpg", ".jpeg", in any case) that ends the name, as it stands there.
+std::optional<std::string> PictureExtensionOf(const std::string& name);
 
-// Whether -o names the output file itself: one input and a name ending in ".bmp".
+// The output's file name for an input: its name with the suffix put before its picture
+// extension (in any case), or with the suffix and ".bmp" added when it has none. "sun.BMP"
+// with "_c" gives "sun_c.BMP", "sun.png" gives "sun_c.png"; "sun.dat" gives "sun.dat_c.bmp".
+// With an extension asked for (".tif"), that one takes the place of the input's.
+std::string OutputFileName(const std::string& inputFileName, const std::string& suffix,
+                           const std::optional<std::string>& extension = std::nullopt);
+
+// Whether -o names the output file itself: one input and a name ending in a picture extension.
 bool OutputIsFile(const std::string& output, std::size_t inputCount);
 
 struct PlannedOutput {
@@ -29,6 +35,7 @@ struct PlannedOutput {
 // directory is not created here.
 std::vector<PlannedOutput> PlanOutputs(const std::vector<std::string>& inputs,
                                        const std::string& output, const std::string& suffix,
-                                       bool overwrite);
+                                       bool overwrite,
+                                       const std::optional<std::string>& extension = std::nullopt);
 
 }  // namespace varno::batch

@@ -23,8 +23,8 @@
 #include "batch/JobRunner.h"
 #include "batch/OutputNames.h"
 #include "batch/PictureRoad.h"
-#include "platform/BitmapFile.h"
-#include "platform/BmpWriter.h"
+#include "Unit2/AnyDepth.h"
+#include "platform/PictureFile.h"
 #include "platform/FileIO.h"
 #include "platform/SettingsFiles.h"
 #include "platform/Windows1252.h"
@@ -88,22 +88,33 @@ std::string LabelLines(const ImageLabelTexts& labels) {
     return text;
 }
 
+// The analysis object with the fields of the file's kind before its closing brace.
+std::string WithSourceFields(std::string json, const PictureSource& source) {
+    json.insert(json.size() - 1, SourceJsonFields(source));
+    return json;
+}
+
 int RunAnalyse(const AnalyseCommand& command, Console console) {
     const auto reports = RunFiles(
         command.files, command.report, console, false, [&](std::size_t i, FileReport& report) {
             const std::string& file = command.files[i];
-            const Image picture = LoadBitmapFile(FileSystemName(file));
-            const PictureAnalysis analysis = AnalysePicture(picture);
+            const Picture picture = OpenPicture(FileSystemName(file));
+            const PictureAnalysis analysis = AnalysePicture(picture.pixels);
             report.diskFound = analysis.found;
             if (command.report.json) {
-                report.standardOutput =
-                    AnalysisJson(Utf8(file), picture.width(), picture.height(), analysis) + "\n";
+                report.standardOutput = WithSourceFields(AnalysisJson(Utf8(file), picture.width(),
+                                                                      picture.height(), analysis),
+                                                         picture.source) +
+                                        "\n";
             } else {
                 report.standardOutput = Utf8(file) + "\n";
                 if (!analysis.found) {
                     report.standardOutput += std::string(kNoDiskFound) + "\n";
                 }
-                report.standardOutput += LabelLines(LabelsOf(picture, analysis)) + "\n";
+                report.standardOutput += LabelLines(UpdateImageLabels(
+                                             picture.width(), picture.height(), analysis.fit,
+                                             kLabelSeparator)) +
+                                         "\n";
             }
         });
     return AnyWith(reports, {FileStatus::Failed}) ? 1 : 0;
@@ -253,7 +264,7 @@ void CreateOne(const CreateCommand& command, const OutputOptions& commandOptions
         return notDone(FileStatus::Skipped, *plan.skip);
     }
     try {
-        Image picture = LoadBitmapFile(FileSystemName(report.file));
+        Picture picture = OpenPicture(FileSystemName(report.file));
         OutputOptions options = commandOptions;
         const CornerTextFields fields = FieldsOf(report.file, options.texts);
         for (CornerText& text : options.texts) {
@@ -261,19 +272,30 @@ void CreateOne(const CreateCommand& command, const OutputOptions& commandOptions
         }
         const int width = picture.width();
         const int height = picture.height();
-        const CreatedOutput created =
-            CreateFromPicture(std::move(picture), options, command.rotate);
+        const CreatedPicture created =
+            CreateFromPicture(std::move(picture.pixels), options, command.rotate);
         report.diskFound = created.input.found;
         if (command.report.json) {
-            inputJson = AnalysisJson(Utf8(report.file), width, height, created.input);
+            inputJson = WithSourceFields(
+                AnalysisJson(Utf8(report.file), width, height, created.input), picture.source);
         }
         if (created.refusal) {
             return notDone(FileStatus::Refused, *created.refusal);
         }
-        SaveBmp(created.output, FileSystemName(plan.path));
+        const QString path = FileSystemName(plan.path);
+        SaveOptions saving;
+        saving.depth = command.depth;
+        saving.jpegQuality = command.jpegQuality;
+        if (created.outputAnalysis.found) {
+            saving.disk = created.outputAnalysis.fit;
+        }
+        saving.observer = picture.facts.observer;
+        // Every planned path ends in a picture extension.
+        SavePicture(path, created.output, FormatOfFileName(path).value_or(PictureFormat::Bmp),
+                    saving);
         report.outputFile = plan.path;
         report.status = FileStatus::Done;
-        jsonLine(AnalysisJson(Utf8(plan.path), created.output.width(), created.output.height(),
+        jsonLine(AnalysisJson(Utf8(plan.path), WidthOf(created.output), HeightOf(created.output),
                               created.outputAnalysis));
     } catch (const std::exception& failure) {
         notDone(FileStatus::Failed, failure.what());
@@ -300,7 +322,8 @@ int RunCreate(const CreateCommand& command, Console console) {
         return 1;
     }
     const std::vector<PlannedOutput> plans =
-        PlanOutputs(command.files, command.output, command.suffix, command.overwrite);
+        PlanOutputs(command.files, command.output, command.suffix, command.overwrite,
+                    command.formatExtension);
     const auto reports = RunFiles(
         command.files, command.report, console, true,
         [&](std::size_t i, FileReport& report) { CreateOne(command, options, plans[i], report); });
