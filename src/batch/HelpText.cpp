@@ -5,9 +5,16 @@ namespace {
 
 constexpr const char* kToolHelp = R"(Usage: varno COMMAND [OPTION]... FILE...
 
-The command-line companion of Varno Image Creator: it finds the solar disk in BMP
-photographs of the Sun and cuts centred, framed and annotated output images from them,
-exactly as the window does for the same picture and options.
+The command-line companion of Varno Image Creator: it finds the solar disk in photographs of
+the Sun (BMP, PNG, TIFF, JPEG or FITS, 8 or 16 bits per channel) and cuts centred, framed and
+annotated output images from them, exactly as the window does for the same picture and
+options.
+
+Pictures are opened by their content, whatever their names. A picture of 16 bits per
+channel stays at 16 bits to its output; 32-bit integer and floating-point data (TIFF, FITS)
+become 16 bits by a linear map of their range (the smallest value to 0, the largest to
+65535), and 16-bit data that fills fewer bits (12-bit camera data up to 4095) is spread to
+the full range the same way. The disk is found in an 8-bit view of a deep picture.
 
 Commands:
   analyse FILE...          print the picture size and the fitted disk of each file
@@ -28,7 +35,7 @@ Exit status:
 
 constexpr const char* kAnalyseHelp = R"(Usage: varno analyse [OPTION]... FILE...
 
-For each BMP file does what opening it in the window does: loads it, tests whether it is
+For each picture file does what opening it in the window does: loads it, tests whether it is
 coloured (a coloured picture is analysed through its grey version), searches the limb of the
 solar disk along 360 rays and fits a circle. Prints the file name and the six texts of the
 window's "Input Image" group:
@@ -46,7 +53,9 @@ Options:
                    written so that they read back to the same double), labels (Label4,
                    Label5, Label1, Label2, Label3, Label12: the six texts) and edge_table
                    (x, y, state: three arrays of 360 integers, one per degree; state 0 no
-                   point, 1 pending, 2 found). A file that cannot be read has no line.
+                   point, 1 pending, 2 found), format (BMP, PNG, TIFF, JPEG or FITS),
+                   bit_depth (bits per sample as stored) and channels (1 grey, 3 colour).
+                   A file that cannot be read has no line.
   -j, --jobs N     work on N files at once, each on one core (1 to 64; default: the
                    number of cores)
   -q, --quiet      no progress and no summary; messages of failed files only
@@ -60,14 +69,15 @@ Example:
 )";
 
 constexpr const char* kCreateHelp = R"(Usage: varno create [OPTION]... FILE... -o DIR
-       varno create [OPTION]... FILE -o OUT.bmp
+       varno create [OPTION]... FILE -o OUT.png
 
-For each BMP file does what the window does from opening to saving: loads and analyses it,
+For each picture file does what the window does from opening to saving: loads and analyses it,
 draws the edge points and the fitted circle when asked, with --rotate turns it once as
 "Rotate Image" does and analyses it again, cuts the output of the chosen size centred on the
 disk with its border and four corner texts ("Create Image"), analyses the output and saves
-it as a 24-bit BMP file. Each output is written atomically: a failure leaves no partial
-file and any former file intact.
+it, by default in the type of its input (a name without a picture extension gives a 24-bit
+BMP file). Each output is written atomically: a failure leaves no partial file and any
+former file intact.
 
 The options start from the settings file of the window: the one named by --settings, else
 VarnoCreatorSettings_v10.dat in the current directory, else the start-up defaults (500 x 500
@@ -76,9 +86,15 @@ The flags below override them, in the order given.
 
 Output:
   -o, --output DIR   write the outputs into DIR (created when missing), each under its
-                     input's file name; with one input, a name ending in .bmp names the
-                     output file itself (end it in / to mean a directory)
-      --suffix TEXT  add TEXT to each output's name before ".bmp" (default: none)
+                     input's file name; with one input, a name ending in .bmp, .png, .tif,
+                     .tiff, .fits, .fit, .fts, .jpg or .jpeg names the output file itself
+                     and its type (end it in / to mean a directory)
+      --format F     the type of the outputs written into DIR: bmp, png, tif, fits or jpg
+                     (default: the input's type)
+      --depth 8|16   bits per channel of the outputs (default: the input's; BMP and JPEG
+                     always hold 8; 16 widens every value v to v x 257)
+      --quality N    JPEG quality, 1 to 100 (default 95)
+      --suffix TEXT  add TEXT to each output's name before its extension (default: none)
       --overwrite    replace existing outputs; without it an existing output is skipped
                      with a message. No output ever replaces an input file, and two inputs
                      of the same name give one output and one failure.
