@@ -1,5 +1,6 @@
 // Turning a deep picture by any angle: the source positions and the sampling decisions of the
 // 8-bit turn, with 16-bit pixels.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
@@ -45,38 +46,49 @@ DeepImage ResampleRotation(const DeepImage& picture, double angle, double X0, do
     const DeepColour* source = picture.pixels().data();
     DeepColour* target = result.mutablePixels().data();
     const bool nearest = sampler == Sampler::NearestNeighbour;
+    const auto sample = [&](int x, double rowX, double rowY) -> DeepColour {
+        const double xs = columnX[static_cast<std::size_t>(x)] + rowX;
+        const double ys = rowY - columnY[static_cast<std::size_t>(x)];
+        if (nearest) {
+            const double u = xs + 0.5;
+            const double v = ys + 0.5;
+            return (u >= 0.0 && u < width && v >= 0.0 && v < height)
+                       ? source[static_cast<std::ptrdiff_t>(static_cast<int>(v)) * width +
+                                static_cast<int>(u)]
+                       : fill;
+        }
+        if (!(xs >= 0.0 && xs < width - 1 && ys >= 0.0 && ys < height - 1)) {
+            return fill;
+        }
+        const int u = static_cast<int>(xs);
+        const int v = static_cast<int>(ys);
+        const DeepColour* near = source + static_cast<std::ptrdiff_t>(v) * width + u;
+        const DeepColour p00 = near[0];
+        const DeepColour p10 = near[1];
+        const DeepColour p01 = near[width];
+        const DeepColour p11 = near[width + 1];
+        if (p00 == p10 && p10 == p01 && p01 == p11) {
+            return p00;
+        }
+        return DeepGrey(InterpolateDeepGrey(u, u + 1, v, v + 1, p00, p10, p01, p11, xs, ys));
+    };
+    // Tiles of the result: a turned row runs across many source rows, a tile reads only a
+    // small patch of them.
+    constexpr int kTileRows = 32;
+    constexpr int kTileColumns = 128;
     ForEachRowBand(height, picture.pixelCount(), [&](int first, int last) {
-        for (int y = first; y < last; ++y) {
-            const double rowX = (y - Y0) * s;
-            const double rowY = (y - Y0) * c + Y0;
-            DeepColour* out = target + static_cast<std::ptrdiff_t>(y) * width;
-            for (int x = 0; x < width; ++x) {
-                const double xs = columnX[static_cast<std::size_t>(x)] + rowX;
-                const double ys = rowY - columnY[static_cast<std::size_t>(x)];
-                if (nearest) {
-                    const double u = xs + 0.5;
-                    const double v = ys + 0.5;
-                    out[x] = (u >= 0.0 && u < width && v >= 0.0 && v < height)
-                                 ? source[static_cast<std::ptrdiff_t>(static_cast<int>(v)) * width +
-                                          static_cast<int>(u)]
-                                 : fill;
-                    continue;
+        for (int y0 = first; y0 < last; y0 += kTileRows) {
+            const int y1 = std::min(y0 + kTileRows, last);
+            for (int x0 = 0; x0 < width; x0 += kTileColumns) {
+                const int x1 = std::min(x0 + kTileColumns, width);
+                for (int y = y0; y < y1; ++y) {
+                    const double rowX = (y - Y0) * s;
+                    const double rowY = (y - Y0) * c + Y0;
+                    DeepColour* out = target + static_cast<std::ptrdiff_t>(y) * width;
+                    for (int x = x0; x < x1; ++x) {
+                        out[x] = sample(x, rowX, rowY);
+                    }
                 }
-                if (!(xs >= 0.0 && xs < width - 1 && ys >= 0.0 && ys < height - 1)) {
-                    out[x] = fill;
-                    continue;
-                }
-                const int u = static_cast<int>(xs);
-                const int v = static_cast<int>(ys);
-                const DeepColour* near = source + static_cast<std::ptrdiff_t>(v) * width + u;
-                const DeepColour p00 = near[0];
-                const DeepColour p10 = near[1];
-                const DeepColour p01 = near[width];
-                const DeepColour p11 = near[width + 1];
-                out[x] = (p00 == p10 && p10 == p01 && p01 == p11)
-                             ? p00
-                             : DeepGrey(InterpolateDeepGrey(u, u + 1, v, v + 1, p00, p10, p01,
-                                                            p11, xs, ys));
             }
         }
     });
