@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "FileSystemNames.h"
+#include "ImageControl.h"
 #include "RadioSelection.h"
 #include "Unit2/ColourWords.h"
 #include "Unit2/Failure.h"
@@ -68,6 +69,16 @@ TForm1::TForm1(varno::Dialogs& dialogs, QString helpPage, QWidget* parent)
         edit->setValidator(&cornerTextValidator_);
     }
     ui->Edit16->installEventFilter(this);
+    // The pictures take the pointer, the wheel and (once clicked) the arrow keys; the view's
+    // size decides where they are shown.
+    for (ImageControl* image : {ui->Image1, ui->Image2}) {
+        image->installEventFilter(this);
+        image->setMouseTracking(true);
+    }
+    ui->Image1->setFocusPolicy(Qt::ClickFocus);
+    ui->FormScrollArea->viewport()->installEventFilter(this);
+    setAcceptDrops(true);
+    CreateExtraMenuItems();
     ConnectHandlers();
     FormCreate();
 }
@@ -145,6 +156,7 @@ void TForm1::FormCreate() {
     LoadDirectoryFile();
     const varno::Settings settings = LoadSettings();
     Options = varno::ReadOptionsFile();
+    ViewZoom = varno::ZoomFromWord(Options.text(varno::option_keys::kZoom));
     // 4. Before the main window is on screen.
     if (!SkipWelcome) {
         Welcome1Click();
@@ -466,6 +478,16 @@ void TForm1::Edit16Click() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->Image1 || watched == ui->Image2) {
+        bool handled = false;
+        varno::RunHandler([&] { handled = PictureEvent(*static_cast<ImageControl*>(watched), event); });
+        if (handled) {
+            return true;
+        }
+    }
+    if (watched == ui->FormScrollArea->viewport() && event->type() == QEvent::Resize) {
+        varno::RunHandler([this] { LayoutPictures(); });
+    }
     if (watched == ui->Edit16 && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton &&
