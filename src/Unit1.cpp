@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QUrl>
@@ -78,6 +79,14 @@ TForm1::TForm1(varno::Dialogs& dialogs, QString helpPage, QWidget* parent)
     ui->Image1->setFocusPolicy(Qt::ClickFocus);
     ui->FormScrollArea->viewport()->installEventFilter(this);
     setAcceptDrops(true);
+    // The figures of a picture of 100 megapixels ("XSize = 10000", "X0 = 12345.5") fit their
+    // labels at the labels' places in a slightly narrowed face.
+    for (QLabel* label : {ui->Label4, ui->Label5, ui->Label1, ui->Label2, ui->Label3, ui->Label12,
+                          ui->QualityLabel}) {
+        QFont narrow = label->font();
+        narrow.setStretch(85);
+        label->setFont(narrow);
+    }
     CreateExtraMenuItems();
     ConnectHandlers();
     FormCreate();
@@ -560,6 +569,6 @@ void TForm1::Welcome1Click() {
 }
 
 void TForm1::About1Click() {
-    TAboutForm about(this);
+    TAboutForm about(this, helpPage_);
     dialogs_.ShowModal(about);
 }

@@ -90,7 +90,7 @@ void TForm1::ZoomBy(bool in, std::optional<QPoint> anchor) {
                               ? (ViewZoom.Fit ? 1.0 : ViewZoom.Scale)
                               : shown->scale();
     const QPoint at = anchor.value_or(shown->rect().center());
-    const QPoint atInClient = shown->mapTo(ui->FormClient, at);
+    const QPoint atOnScreen = shown->mapToGlobal(at);
     const varno::PicturePoint held =
         varno::ViewToPicture(at.x(), at.y(), before, shown->offsetX(), shown->offsetY());
     SetZoom(in ? varno::ZoomIn(before) : varno::ZoomOut(before));
@@ -98,7 +98,7 @@ void TForm1::ZoomBy(bool in, std::optional<QPoint> anchor) {
         return;
     }
     // The picture point under the pointer (or the middle) stays where it was.
-    const QPoint atNow = ui->FormClient->mapTo(shown, atInClient);
+    const QPoint atNow = shown->mapFromGlobal(atOnScreen);
     shown->setView(shown->scale(), varno::AnchoredOffset(held.X, shown->scale(), atNow.x()),
                    varno::AnchoredOffset(held.Y, shown->scale(), atNow.y()));
 }
