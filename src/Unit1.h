@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -178,6 +179,10 @@ class TForm1 : public QMainWindow {
     void FoundFit1Click();
     void SetZoom(varno::ZoomChoice zoom);
     void ZoomBy(bool in, std::optional<QPoint> anchor);
+    // The new zoom from the scale shown; the picture point under anchor (or the middle of the
+    // picture on show) stays where it is.
+    void ZoomTo(const std::function<varno::ZoomChoice(double)>& choose,
+                std::optional<QPoint> anchor);
     void LayoutPictures();
     varno::PictureArea PictureAreaNow() const;
     bool PictureEvent(ImageControl& image, QEvent* event);

@@ -73,7 +73,7 @@ void TForm1::FitToWindow1Click() {
 }
 
 void TForm1::ActualSize1Click() {
-    SetZoom({false, 1.0});
+    ZoomTo([](double) { return varno::ZoomChoice{false, 1.0}; }, std::nullopt);
 }
 
 void TForm1::ZoomIn1Click() {
@@ -85,6 +85,11 @@ void TForm1::ZoomOut1Click() {
 }
 
 void TForm1::ZoomBy(bool in, std::optional<QPoint> anchor) {
+    ZoomTo(in ? varno::ZoomIn : varno::ZoomOut, anchor);
+}
+
+void TForm1::ZoomTo(const std::function<varno::ZoomChoice(double)>& choose,
+                    std::optional<QPoint> anchor) {
     ImageControl* shown = !ui->Image2->isHidden() ? ui->Image2 : ui->Image1;
     const double before = shown->isHidden() || shown->picture().empty()
                               ? (ViewZoom.Fit ? 1.0 : ViewZoom.Scale)
@@ -93,7 +98,7 @@ void TForm1::ZoomBy(bool in, std::optional<QPoint> anchor) {
     const QPoint atOnScreen = shown->mapToGlobal(at);
     const varno::PicturePoint held =
         varno::ViewToPicture(at.x(), at.y(), before, shown->offsetX(), shown->offsetY());
-    SetZoom(in ? varno::ZoomIn(before) : varno::ZoomOut(before));
+    SetZoom(choose(before));
     if (shown->picture().empty()) {
         return;
     }

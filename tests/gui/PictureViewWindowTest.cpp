@@ -110,14 +110,24 @@ TEST_F(PictureViewWindowTest, LargePicture_FitShowsTheWholeDiskAnd100PercentTheS
     const QPoint middle = OnScreen(fit.X0, fit.Y0);
     EXPECT_GT(working.grab(QRect(middle, QSize(1, 1))).toImage().pixelColor(0, 0).red(), 150);
 
-    // 100 %: the specified place, pixel for pixel, cut to the view.
+    // 100 %: the specified place, pixel for pixel, cut to the view, the middle kept in view.
+    const QPoint viewMiddle = working.geometry().center();
+    const PicturePoint middleBefore = ViewToPicture(viewMiddle.x() - working.x(),
+                                                    viewMiddle.y() - working.y(), working.scale(), 0, 0);
     Trigger("ActualSize1");
     EXPECT_EQ(working.scale(), 1.0);
     EXPECT_EQ(working.pos(), QPoint(300, 8));
     EXPECT_TRUE(ViewRect().contains(working.geometry()));
+    const PicturePoint middleAfter =
+        ViewToPicture(viewMiddle.x() - working.x(), viewMiddle.y() - working.y(), 1.0,
+                      working.offsetX(), working.offsetY());
+    EXPECT_NEAR(middleAfter.X, middleBefore.X, 10.0);
+    EXPECT_NEAR(middleAfter.Y, middleBefore.Y, 10.0);
     const Image& picture = working.picture();
-    EXPECT_EQ(working.grab(QRect(5, 7, 1, 1)).toImage().pixelColor(0, 0).red(),
-              RedOf(picture.pixel(5, 7)));
+    for (const QPoint at : {QPoint(5, 7), QPoint(400, 300)}) {
+        EXPECT_EQ(working.grab(QRect(at, QSize(1, 1))).toImage().pixelColor(0, 0).red(),
+                  RedOf(picture.pixel(at.x() + working.offsetX(), at.y() + working.offsetY())));
+    }
     EXPECT_EQ(form->Options.text(option_keys::kZoom), "100");
 
     // Zoom in and out by steps; Fit again.
