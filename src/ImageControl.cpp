@@ -1,9 +1,12 @@
-// Painting a picture of packed colours without converting it first.
+// Painting a picture of packed colours without converting it first, 1:1 or scaled.
 #include "ImageControl.h"
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <cmath>
 #include <utility>
+
+#include "Unit2/PictureView.h"
 
 ImageControl::ImageControl(QWidget* parent) : QWidget(parent) {
     // Every pixel the picture covers is painted; what lies beside it shows the window behind.
@@ -18,7 +21,11 @@ void ImageControl::setPicture(varno::Image picture, const QRect& changed) {
     view_ = QImage();
     picture_ = std::move(picture);
     Wrap();
-    update(changed);
+    if (Unscaled()) {
+        update(changed);
+    } else {
+        update();
+    }
 }
 
 void ImageControl::drawOnPicture(const std::function<varno::PixelRect(varno::Image&)>& draw) {
@@ -34,7 +41,11 @@ void ImageControl::drawOnPicture(const std::function<varno::PixelRect(varno::Ima
         throw;
     }
     Wrap();
-    update(QRect(changed.left, changed.top, changed.width(), changed.height()));
+    if (Unscaled()) {
+        update(QRect(changed.left, changed.top, changed.width(), changed.height()));
+    } else {
+        update();
+    }
 }
 
 varno::Image ImageControl::takePicture() {
@@ -49,7 +60,33 @@ void ImageControl::clear() {
     setPicture(varno::Image());
 }
 
+void ImageControl::setView(double scale, int offsetX, int offsetY) {
+    const int shownWidth = static_cast<int>(std::floor(picture_.width() * scale + 1e-9));
+    const int shownHeight = static_cast<int>(std::floor(picture_.height() * scale + 1e-9));
+    offsetX = varno::ClampOffset(offsetX, shownWidth, width());
+    offsetY = varno::ClampOffset(offsetY, shownHeight, height());
+    if (scale == scale_ && offsetX == offsetX_ && offsetY == offsetY_) {
+        return;
+    }
+    if (scale != scale_) {
+        reduced_ = QImage();
+    }
+    scale_ = scale;
+    offsetX_ = offsetX;
+    offsetY_ = offsetY;
+    update();
+}
+
+void ImageControl::setGuide(std::optional<varno::DiskFit> circle) {
+    if (circle == guide_) {
+        return;
+    }
+    guide_ = circle;
+    update();
+}
+
 void ImageControl::Wrap() {
+    reduced_ = QImage();
     if (picture_.empty()) {
         return;
     }
@@ -65,6 +102,12 @@ void ImageControl::paintEvent(QPaintEvent* event) {
     if (view_.isNull()) {
         return;
     }
+    if (!Unscaled()) {
+        QPainter painter(this);
+        PaintScaled(painter, event->rect());
+        PaintGuide(painter);
+        return;
+    }
     const QRect area = event->rect() & view_.rect();
     if (area.isEmpty()) {
         return;
@@ -74,4 +117,50 @@ void ImageControl::paintEvent(QPaintEvent* event) {
     // conversion costs no more than painting that part.
     QPainter painter(this);
     painter.drawImage(area.topLeft(), view_.copy(area).convertToFormat(QImage::Format_RGB32));
+    PaintGuide(painter);
+}
+
+void ImageControl::PaintScaled(QPainter& painter, const QRect& area) {
+    const QRectF shown(-offsetX_, -offsetY_, picture_.width() * scale_, picture_.height() * scale_);
+    if (scale_ < 1.0) {
+        // Made smaller once, by averaging, so that a large picture costs its full size only
+        // when it changes; painting then copies what is exposed.
+        if (reduced_.isNull()) {
+            const QSize size(std::max(1, static_cast<int>(std::floor(shown.width() + 1e-9))),
+                             std::max(1, static_cast<int>(std::floor(shown.height() + 1e-9))));
+            reduced_ = view_.convertToFormat(QImage::Format_RGB32)
+                           .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        const QRect target = area & QRect(-offsetX_, -offsetY_, reduced_.width(), reduced_.height());
+        painter.drawImage(target.topLeft(), reduced_, target.translated(offsetX_, offsetY_));
+        return;
+    }
+    // Enlarged: each picture pixel becomes a square, so only the exposed pixels are converted.
+    const QRectF wanted = QRectF(area).translated(offsetX_, offsetY_);
+    const QRect source = QRect(static_cast<int>(std::floor(wanted.left() / scale_)),
+                               static_cast<int>(std::floor(wanted.top() / scale_)),
+                               static_cast<int>(std::ceil(wanted.width() / scale_)) + 2,
+                               static_cast<int>(std::ceil(wanted.height() / scale_)) + 2) &
+                         view_.rect();
+    if (source.isEmpty()) {
+        return;
+    }
+    const QRectF target(source.x() * scale_ - offsetX_, source.y() * scale_ - offsetY_,
+                        source.width() * scale_, source.height() * scale_);
+    painter.drawImage(target, view_.copy(source).convertToFormat(QImage::Format_RGB32));
+}
+
+void ImageControl::PaintGuide(QPainter& painter) const {
+    if (!guide_) {
+        return;
+    }
+    const varno::PicturePoint centre =
+        varno::PictureToView({guide_->X0, guide_->Y0}, scale_, offsetX_, offsetY_);
+    const double radius = guide_->R * scale_;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0, 160, 255), 1.0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QPointF(centre.X, centre.Y), radius, radius);
+    painter.drawLine(QPointF(centre.X - 5, centre.Y), QPointF(centre.X + 5, centre.Y));
+    painter.drawLine(QPointF(centre.X, centre.Y - 5), QPointF(centre.X, centre.Y + 5));
 }

@@ -1,11 +1,16 @@
-// An image control of a window: shows one picture 1:1 at its top-left corner.
+// An image control of a window: shows one picture at its top-left corner, 1:1 or scaled, and
+// the part of it the view's offset selects.
 #pragma once
 
 #include <QImage>
 #include <QRect>
 #include <QWidget>
-#include <functional>
 
+class QPainter;
+#include <functional>
+#include <optional>
+
+#include "Unit2/DiskTypes.h"
 #include "Unit2/Image.h"
 #include "Unit2/PixelRect.h"
 
@@ -33,13 +38,32 @@ class ImageControl : public QWidget {
     // Drops the picture and its pixels.
     void clear();
 
+    // How the picture is shown: scaled by `scale`, the shown picture's pixel (offsetX, offsetY)
+    // at the control's top-left corner. Offsets are kept inside the shown picture.
+    void setView(double scale, int offsetX, int offsetY);
+    double scale() const { return scale_; }
+    int offsetX() const { return offsetX_; }
+    int offsetY() const { return offsetY_; }
+    // A circle in picture pixels drawn over the picture as a thin line of the screen, or none:
+    // the disk while it is dragged, and at scales below 1 where the picture's own mark thins.
+    void setGuide(std::optional<varno::DiskFit> circle);
+
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
     void Wrap();
+    bool Unscaled() const { return scale_ == 1.0 && offsetX_ == 0 && offsetY_ == 0; }
+    void PaintScaled(QPainter& painter, const QRect& area);
+    void PaintGuide(QPainter& painter) const;
 
     varno::Image picture_;
     // Reads picture_'s pixels in place; reset whenever picture_ changes.
     QImage view_;
+    double scale_ = 1.0;
+    int offsetX_ = 0;
+    int offsetY_ = 0;
+    // The picture made smaller for showing at a scale below 1; rebuilt when it is missing.
+    QImage reduced_;
+    std::optional<varno::DiskFit> guide_;
 };

@@ -4,11 +4,13 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QUrl>
 
 #include "FileSystemNames.h"
+#include "ImageControl.h"
 #include "RadioSelection.h"
 #include "Unit2/ColourWords.h"
 #include "Unit2/Failure.h"
@@ -68,6 +70,24 @@ TForm1::TForm1(varno::Dialogs& dialogs, QString helpPage, QWidget* parent)
         edit->setValidator(&cornerTextValidator_);
     }
     ui->Edit16->installEventFilter(this);
+    // The pictures take the pointer, the wheel and (once clicked) the arrow keys; the view's
+    // size decides where they are shown.
+    for (ImageControl* image : {ui->Image1, ui->Image2}) {
+        image->installEventFilter(this);
+        image->setMouseTracking(true);
+    }
+    ui->Image1->setFocusPolicy(Qt::ClickFocus);
+    ui->FormScrollArea->viewport()->installEventFilter(this);
+    setAcceptDrops(true);
+    // The figures of a picture of 100 megapixels ("XSize = 10000", "X0 = 12345.5") fit their
+    // labels at the labels' places in a slightly narrowed face.
+    for (QLabel* label : {ui->Label4, ui->Label5, ui->Label1, ui->Label2, ui->Label3, ui->Label12,
+                          ui->QualityLabel}) {
+        QFont narrow = label->font();
+        narrow.setStretch(85);
+        label->setFont(narrow);
+    }
+    CreateExtraMenuItems();
     ConnectHandlers();
     FormCreate();
 }
@@ -145,6 +165,7 @@ void TForm1::FormCreate() {
     LoadDirectoryFile();
     const varno::Settings settings = LoadSettings();
     Options = varno::ReadOptionsFile();
+    ViewZoom = varno::ZoomFromWord(Options.text(varno::option_keys::kZoom));
     // 4. Before the main window is on screen.
     if (!SkipWelcome) {
         Welcome1Click();
@@ -466,6 +487,16 @@ void TForm1::Edit16Click() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->Image1 || watched == ui->Image2) {
+        bool handled = false;
+        varno::RunHandler([&] { handled = PictureEvent(*static_cast<ImageControl*>(watched), event); });
+        if (handled) {
+            return true;
+        }
+    }
+    if (watched == ui->FormScrollArea->viewport() && event->type() == QEvent::Resize) {
+        varno::RunHandler([this] { LayoutPictures(); });
+    }
     if (watched == ui->Edit16 && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton &&
@@ -538,6 +569,6 @@ void TForm1::Welcome1Click() {
 }
 
 void TForm1::About1Click() {
-    TAboutForm about(this);
+    TAboutForm about(this, helpPage_);
     dialogs_.ShowModal(about);
 }

@@ -2,16 +2,22 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Unit2/DiskTypes.h"
+#include "Unit2/HandFit.h"
 #include "Unit2/Image.h"
 #include "Unit2/OptionsText.h"
+#include "Unit2/PictureView.h"
 #include "Unit2/PixelRect.h"
+#include "Unit2/WindowFitting.h"
 #include "Unit2/RotationPresets.h"
 #include "Unit2/Settings.h"
 #include "platform/Dialogs.h"
@@ -23,6 +29,7 @@ class TForm1;
 class ImageControl;
 class QAction;
 class QLineEdit;
+class QMenu;
 class QRadioButton;
 
 class TForm1 : public QMainWindow {
@@ -68,9 +75,22 @@ class TForm1 : public QMainWindow {
     // Every option beyond the settings and directory files, read at start, written at close.
     varno::OptionStore Options;
 
+    // How the pictures are shown: Fit (the default) or a fixed scale; kept in the options.
+    varno::ZoomChoice ViewZoom;
+    // The fit the last analysis found; DiskFit differs from it while the fit is set by hand.
+    varno::DiskFit FoundFit{};
+    bool FitSetByHand = false;
+
+    // Opens a picture by its name, as the command line, a dropped file and the recent list
+    // do: a file that cannot be read is reported and changes nothing, so the former picture
+    // stays on show with its figures.
+    void OpenPictureFile(const QString& fileName);
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void ConnectHandlers();
@@ -125,6 +145,7 @@ class TForm1 : public QMainWindow {
     void Circle1Click();
     void Save1Click();
     void SaveAs1Click();
+    void ShowLoadedPicture(const varno::Image& picture, const QString& fileName);
     void CreateImage();
     void RotateImage();
     enum class Overlay { Points, Circle };
@@ -150,6 +171,35 @@ class TForm1 : public QMainWindow {
     void Welcome1Click();
     void About1Click();
 
+    // The picture view: zoom, placement in the view, the hand-set fit.
+    void FitToWindow1Click();
+    void ActualSize1Click();
+    void ZoomIn1Click();
+    void ZoomOut1Click();
+    void FoundFit1Click();
+    void SetZoom(varno::ZoomChoice zoom);
+    void ZoomBy(bool in, std::optional<QPoint> anchor);
+    // The new zoom from the scale shown; the picture point under anchor (or the middle of the
+    // picture on show) stays where it is.
+    void ZoomTo(const std::function<varno::ZoomChoice(double)>& choose,
+                std::optional<QPoint> anchor);
+    void LayoutPictures();
+    varno::PictureArea PictureAreaNow() const;
+    bool PictureEvent(ImageControl& image, QEvent* event);
+    bool CanSetFitByHand() const;
+    void SetFitByHand(const varno::DiskFit& fit, bool redrawMarks);
+    void RedrawMarks();
+    void ShowFitQuality();
+    void ShowGuide();
+
+    // The extensions of the menus: zoom items, the found fit, the recent pictures.
+    void CreateExtraMenuItems();
+    void ShowExtraMenuItems(QMenu& menu);
+    void HideExtraMenuItems(QMenu& menu);
+    void RememberRecentPicture(const QString& fileName);
+    void FillRecentMenu();
+    void OpenRecentPicture(const QString& fileName);
+
     // A number edit's text into its field; see IsNumericText and ToWholeNumber.
     static void StoreWholeNumber(const QLineEdit& edit, std::int32_t& field);
     static void StoreText(const QLineEdit& edit, std::string& field);
@@ -163,6 +213,35 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<Ui::TForm1> ui;
     varno::Dialogs& dialogs_;
     QString helpPage_;
+
+    // Menu items beyond the specified ones, owned by the window; they stand in their menus
+    // while these are open and keep their shortcuts all the time.
+    QAction* FitToWindow1 = nullptr;
+    QAction* ActualSize1 = nullptr;
+    QAction* ZoomIn1 = nullptr;
+    QAction* ZoomOut1 = nullptr;
+    QAction* FoundFit1 = nullptr;
+    QAction* ViewSeparator1 = nullptr;
+    QMenu* RecentFiles1 = nullptr;
+    QAction* RecentSeparator1 = nullptr;
+
+    // Each opened picture counts one up; a name chosen in Save As belongs to the output of
+    // the picture it was chosen for, and "&Save" writes to it only while that picture is open.
+    int pictureNumber_ = 0;
+    int savedPictureNumber_ = -1;
+    QString openedPicture_;  // the full name of the picture on show
+    // Where the working and the output image stand when shown 1:1.
+    varno::ImagePlace workingPlace_{300, 8};
+    varno::ImagePlace outputPlace_{300, 8};
+
+    // A press on the picture: the handle of the circle taken, or a pan of the view.
+    varno::FitHandle heldHandle_ = varno::FitHandle::None;
+    varno::PicturePoint heldAt_;
+    varno::DiskFit heldFit_{};
+    std::optional<QPoint> panFrom_;
+    // The fit set by hand on the opened picture, kept while its output is on show, so that
+    // cutting the output again uses it.
+    std::optional<varno::DiskFit> pictureHandFit_;
     // Shared by the four corner-text edits, which only watch it: a line edit keeps a guarded
     // pointer to its validator, so the order of destruction does not matter.
     varno::Windows1252Validator cornerTextValidator_;

@@ -1,6 +1,8 @@
 // The main window's road of a picture: opening it, the overlays, turning it, creating the
 // output and saving it. Each handler calls the core and the platform edge in its order.
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 #include "Unit2/DiskAnalysis.h"
 #include "Unit2/FileNameSplit.h"
 #include "Unit2/ImageLabels.h"
+#include "Unit2/OutputProposal.h"
 #include "Unit2/OutputCut.h"
 #include "Unit2/Overlays.h"
 #include "Unit2/PictureAnalysis.h"
@@ -66,6 +69,25 @@ void TForm1::Open1Click() {
     OpenFileName = name.FileName;
     // A failure here leaves the former picture, its labels and the caption as they were.
     const varno::Image picture = varno::LoadBitmapFile(*chosen);
+    ShowLoadedPicture(picture, *chosen);
+}
+
+void TForm1::OpenPictureFile(const QString& fileName) {
+    const varno::WaitCursor wait;
+    // Loaded before anything changes: a file that fails leaves the picture on show as it is.
+    const varno::Image picture = varno::LoadBitmapFile(fileName);
+    ui->Image2->hide();
+    ui->Image3->hide();
+    ui->Save1->setEnabled(false);
+    ui->SaveAs1->setEnabled(false);
+    ui->Image1->hide();
+    const varno::SplitName name = varno::SplitOpenFileName(ToFileSystem(fileName));
+    OpenDirectory = name.Directory;
+    OpenFileName = name.FileName;
+    ShowLoadedPicture(picture, fileName);
+}
+
+void TForm1::ShowLoadedPicture(const varno::Image& picture, const QString& fileName) {
     // Only now is there a picture for "Create Image" and "Rotate Image" to work on.
     ui->Button1->setEnabled(true);
     ui->Button2->setEnabled(true);
@@ -74,8 +96,9 @@ void TForm1::Open1Click() {
     ApplyWindowFit(
         *this, *ui->FormScrollArea,
         varno::FitMainWindow(picture.width(), picture.height(), ScreenWidth, ScreenHeight));
-    ui->Image1->move(varno::WorkingImageLeft(ui->GroupBox2->x(), ui->GroupBox2->width()),
-                     varno::WorkingImageTop(picture.height()));
+    workingPlace_ = {varno::WorkingImageLeft(ui->GroupBox2->x(), ui->GroupBox2->width()),
+                     varno::WorkingImageTop(picture.height())};
+    ui->Image1->move(workingPlace_.Left, workingPlace_.Top);
     // The former marked picture's pixel store is used again when the new picture has its size.
     varno::Image spareStore = WorkingHoldsOutput ? std::exchange(MarkedPicture, varno::Image())
                                                  : ui->Image1->takePicture();
@@ -87,6 +110,11 @@ void TForm1::Open1Click() {
     UnmarkWorkingImage(std::move(spareStore));
     DrawCheckedOverlays();
     ui->Image1->show();
+    ++pictureNumber_;
+    pictureHandFit_.reset();
+    openedPicture_ = fileName;
+    RememberRecentPicture(fileName);
+    LayoutPictures();
 }
 
 void TForm1::AnalyseWorkingImage() {
@@ -94,6 +122,10 @@ void TForm1::AnalyseWorkingImage() {
     const varno::PictureAnalysis analysis = varno::AnalysePicture(ui->Image1->picture());
     EdgeTable = analysis.table;
     DiskFit = analysis.fit;
+    FoundFit = analysis.fit;
+    FitSetByHand = false;
+    FoundFit1->setEnabled(false);
+    ShowFitQuality();
     if (!analysis.found) {
         dialogs_.ShowStopMessage(this, QStringLiteral("Varno Creator Error Message"),
                                  Text(varno::kNoDiskFound));
@@ -153,6 +185,7 @@ void TForm1::Points1Click() {
 
 void TForm1::Circle1Click() {
     OverlaySwitched(ui->Circle1->isChecked(), Overlay::Circle);
+    ShowGuide();
 }
 
 void TForm1::OverlaySwitched(bool switchedOn, Overlay overlay) {
@@ -186,7 +219,16 @@ void TForm1::RemakeOutput() {
     // The whole reference picture, unmarked.
     UnmarkWorkingImage();
     AnalyseWorkingImage();
+    // A fit set by hand on this picture is what its output was cut with.
+    if (pictureHandFit_) {
+        DiskFit = *pictureHandFit_;
+        FitSetByHand = true;
+        FoundFit1->setEnabled(true);
+        ShowImageLabels();
+        ShowFitQuality();
+    }
     DrawCheckedOverlays();
+    LayoutPictures();
     // After a cancelled opening nothing is on show: the next "Create Image" cuts the picture
     // with the marks now checked.
     if (!ui->Image2->isHidden()) {
@@ -212,6 +254,7 @@ void TForm1::CreateImage() {
     }
     ui->Save1->setEnabled(true);
     ui->SaveAs1->setEnabled(true);
+    outputPlace_ = {cut.left, cut.top};
     ui->Image2->move(cut.left, cut.top);
     SetPicture(*ui->Image2, cut.output);
     ui->Image1->hide();
@@ -224,6 +267,7 @@ void TForm1::CreateImage() {
     SetPicture(*ui->Image1, cut.output);
     WorkingHoldsOutput = true;
     AnalyseWorkingImage();
+    LayoutPictures();
 }
 
 void TForm1::Button2Click() {
@@ -250,6 +294,7 @@ void TForm1::RotateImage() {
     }
     SetPicture(*ui->Image3, turned);
     SetPicture(*ui->Image1, turned);
+    pictureHandFit_.reset();
     UnmarkWorkingImage();
     if (plan.turnsAQuarter() && turned.width() != turned.height()) {
         // The working image keeps its place; only the window follows the new shape.
@@ -259,10 +304,21 @@ void TForm1::RotateImage() {
     }
     AnalyseWorkingImage();
     DrawCheckedOverlays();
+    LayoutPictures();
 }
 
 void TForm1::SaveAs1Click() {
-    const std::optional<QString> chosen = dialogs_.AskSaveFileName(this, SaveDialog1);
+    // The output of another picture than the one last saved gets a name of its own to start
+    // from: its input's name with "_out".
+    varno::FileDialogRequest request = SaveDialog1;
+    if (savedPictureNumber_ != pictureNumber_ && !openedPicture_.isEmpty()) {
+        const QFileInfo input(openedPicture_);
+        const QString directory =
+            SaveDirectory.empty() ? input.absolutePath() : FromFileSystem(SaveDirectory);
+        request.FileName = QDir(directory).filePath(QString::fromStdString(
+            varno::ProposedOutputName(input.fileName().toStdString())));
+    }
+    const std::optional<QString> chosen = dialogs_.AskSaveFileName(this, request);
     if (!chosen) {
         return;
     }
@@ -272,13 +328,15 @@ void TForm1::SaveAs1Click() {
     SaveDirectory = name.Directory;
     SaveFileName = name.FileName;
     setWindowTitle(TitleWithFile(SaveFileName));
+    savedPictureNumber_ = pictureNumber_;
     // Written beside the file and renamed over it: a failure leaves a former file intact.
     varno::SaveBmp(ui->Image2->picture(), *chosen);
     SaveDialog1.InitialDirectory = FromFileSystem(SaveDirectory);
 }
 
 void TForm1::Save1Click() {
-    if (SaveFileName.empty()) {
+    // A name chosen for another picture's output is never written over without asking.
+    if (SaveFileName.empty() || savedPictureNumber_ != pictureNumber_) {
         SaveAs1Click();
         return;
     }

@@ -2,11 +2,13 @@
 #include "Unit4.h"
 
 #include <QShowEvent>
+#include <QUrl>
 
 #include "platform/ErrorBox.h"
 #include "ui_Unit4.h"
 
-TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAboutForm>()) {
+TAboutForm::TAboutForm(QWidget* parent, QString helpPage)
+    : QDialog(parent), ui(std::make_unique<Ui::TAboutForm>()), helpPage_(std::move(helpPage)) {
     ui->setupUi(this);
     connect(ui->AboutButton, &QPushButton::clicked, this,
             [this] { varno::RunHandler([this] { AboutButtonClick(); }); });
@@ -22,8 +24,12 @@ void TAboutForm::showEvent(QShowEvent* event) {
 void TAboutForm::FormActivate() {
     ui->AboutLabel3->setText(
         QStringLiteral("Copyright \u00A9 2026\nThe Varno Image Creator developers"));
-    ui->AboutLabel5->setText(
-        QStringLiteral("For further information please see https://varno.example.org."));
+    // The help page that comes with the program: an address that leads somewhere offline too.
+    const QString address = helpPage_.isEmpty()
+                                ? QStringLiteral("the program's help (Help > Contents)")
+                                : QUrl::fromLocalFile(helpPage_).toString();
+    ui->AboutLabel5->setText(QStringLiteral("For further information please see ") + address +
+                             QLatin1Char('.'));
 }
 
 void TAboutForm::AboutButtonClick() {

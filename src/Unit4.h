@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 #include <memory>
 
 namespace Ui {
@@ -11,7 +12,8 @@ class TAboutForm;
 class TAboutForm : public QDialog {
     Q_OBJECT
   public:
-    explicit TAboutForm(QWidget* parent);
+    // helpPage: the installed help page, which the window names as the place to read more.
+    explicit TAboutForm(QWidget* parent, QString helpPage = QString());
     ~TAboutForm() override;
 
   protected:
@@ -22,4 +24,5 @@ class TAboutForm : public QDialog {
     void AboutButtonClick();
 
     std::unique_ptr<Ui::TAboutForm> ui;
+    QString helpPage_;
 };

@@ -1,6 +1,7 @@
 // The program: the application with its error box, the main window, the event loop.
 #include <exception>
 
+#include "StartupFile.h"
 #include "Unit1.h"
 #include "platform/ErrorBox.h"
 #include "platform/HelpPage.h"
@@ -12,6 +13,10 @@ int main(int argc, char** argv) {
     try {
         TForm1 form(dialogs, varno::InstalledHelpPage());
         form.show();
+        // After the welcome window, with the main window on screen.
+        if (const std::optional<QString> file = StartupPictureFile(QApplication::arguments())) {
+            varno::RunHandler([&form, &file] { form.OpenPictureFile(*file); });
+        }
         QApplication::exec();
     } catch (const std::exception& failure) {
         // Escaped the event loop itself: shown the same way, and the program ends.

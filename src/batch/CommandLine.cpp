@@ -3,6 +3,7 @@
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <string_view>
 
 #include "Unit2/Failure.h"
@@ -117,12 +118,39 @@ std::string CornerTextBytes(const std::string& option, const std::string& text) 
     return ToWindows1252(unicode);
 }
 
-bool IsRotationValue(const std::string& text) {
-    return text == "flip" || text == "mirror" || IsNumericText(text);
+bool IsRotationWord(const std::string& text) {
+    return text == "flip" || text == "mirror" || text == "stored";
 }
 
-OptionChange RotationChange(const std::string& option, const std::string& text) {
+// An argument written as a number, right or wrong ("12.5", "-90", "1e300", "1,5").
+bool LooksLikeANumber(const std::string& text) {
+    const std::size_t first = text.starts_with('-') || text.starts_with('+') ? 1 : 0;
+    if (first >= text.size() || !(std::isdigit(static_cast<unsigned char>(text[first])) ||
+                                  text[first] == '.' || text[first] == ',')) {
+        return false;
+    }
+    return text.find_first_not_of("0123456789.,eE+-") == std::string::npos;
+}
+
+// What follows a bare "--rotate": its value when it is a rotation word or a number; nothing
+// when it is another option or names a file (it holds a '.' or a '/'), as scripts written for
+// the bare option have it; anything else is a slip, not a file.
+bool IsRotationValue(const std::string& text) {
+    if (IsRotationWord(text) || LooksLikeANumber(text)) {
+        return true;
+    }
+    if (text.starts_with('-') || text.find_first_of("./") != std::string::npos) {
+        return false;
+    }
+    Wrong("--rotate: '" + text + "' is neither flip, mirror, stored nor an angle in degrees");
+}
+
+// "stored" turns as the settings say: no change of the options.
+std::optional<OptionChange> RotationChange(const std::string& option, const std::string& text) {
     OptionChange change;
+    if (text == "stored") {
+        return std::nullopt;
+    }
     if (text == "flip") {
         change.kind = OptionChange::Kind::RotateFlip;
     } else if (text == "mirror") {
@@ -135,7 +163,8 @@ OptionChange RotationChange(const std::string& option, const std::string& text) 
             }
             change.angle = ToFloatingPoint(text, '.');
         } catch (const Failure& failure) {
-            Wrong(option + ": " + failure.what() + " (flip, mirror or degrees with a '.')");
+            Wrong(option + ": " + failure.what() +
+                  " (flip, mirror, stored or degrees with a '.')");
         }
     }
     return change;
@@ -273,7 +302,9 @@ void TakeCreateOption(ArgumentReader& reader, const std::string& arg, CreateComm
     if (arg == "--rotate") {
         command.rotate = true;
         if (const auto value = reader.optionalValue(IsRotationValue)) {
-            command.changes.push_back(RotationChange(arg, *value));
+            if (auto change = RotationChange(arg, *value)) {
+                command.changes.push_back(std::move(*change));
+            }
         }
         return;
     }
@@ -284,9 +315,16 @@ void TakeCreateOption(ArgumentReader& reader, const std::string& arg, CreateComm
             c = c == 'X' ? 'x' : c;
         }
         std::tie(change.first, change.second) = NumberPair(arg, text, 'x', "WIDTHxHEIGHT");
+        if (change.first < 1 || change.second < 1) {
+            Wrong(arg + ": '" + text + "' is no output size: width and height are at least 1");
+        }
     } else if (arg == "--border") {
         change.kind = Kind::Border;
-        change.first = WholeNumber(arg, reader.value(arg));
+        const std::string text = reader.value(arg);
+        change.first = WholeNumber(arg, text);
+        if (change.first < 0) {
+            Wrong(arg + ": '" + text + "' is no border width: it is 0 or more");
+        }
     } else if (arg == "--no-border") {
         reader.noValue(arg);
         change.kind = Kind::NoBorder;

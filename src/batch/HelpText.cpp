@@ -101,8 +101,10 @@ Output:
       --settings FILE  read the options from FILE instead
 
 Output image:
-      --size WxH            output size without the border, pixels (e.g. 500x500)
-      --border N            paint a border of N pixels (it adds 2N to each side's size)
+      --size WxH            output size without the border, pixels, each at least 1
+                            (e.g. 500x500)
+      --border N            paint a border of N pixels, 0 or more (it adds 2N to each
+                            side's size)
       --no-border           no border; as in the window this sets the width to 0
       --border-colour C     black or white
       --text-colour C       black or white
@@ -121,7 +123,8 @@ time, in UT. {name} stands for the file name; {{ and }} for a brace. A text with
 used as it stands. Texts hold the characters of the Windows-1252 code page.
 
 Rotation (one press of "Rotate Image" before the cut):
-      --rotate              turn as the settings say (flip, mirror or their angle)
+      --rotate stored       turn as the settings say (flip, mirror or their angle); a
+                            bare --rotate before another option or a file name does the same
       --rotate flip|mirror  flip top to bottom, or mirror left to right
       --rotate ANGLE        turn by ANGLE degrees, clockwise when positive, "." as the
                             decimal separator (--rotate=-12.5 for a negative angle); 90,
