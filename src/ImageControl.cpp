@@ -4,8 +4,10 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
+#include <stdexcept>
 #include <utility>
 
+#include "Unit2/AnyDepth.h"
 #include "Unit2/PictureView.h"
 
 ImageControl::ImageControl(QWidget* parent) : QWidget(parent) {
@@ -13,13 +15,31 @@ ImageControl::ImageControl(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
+int ImageControl::pictureWidth() const {
+    return varno::WidthOf(picture_);
+}
+
+int ImageControl::pictureHeight() const {
+    return varno::HeightOf(picture_);
+}
+
+const varno::Image& ImageControl::picture() const {
+    const auto* eight = std::get_if<varno::Image>(&picture_);
+    return eight != nullptr ? *eight : deepShown_;
+}
+
 void ImageControl::setPicture(varno::Image picture) {
+    setPicture(varno::PicturePixels(std::move(picture)), rect());
+}
+
+void ImageControl::setPicture(varno::PicturePixels picture) {
     setPicture(std::move(picture), rect());
 }
 
-void ImageControl::setPicture(varno::Image picture, const QRect& changed) {
+void ImageControl::setPicture(varno::PicturePixels picture, const QRect& changed) {
     view_ = QImage();
     picture_ = std::move(picture);
+    RefreshShown(nullptr);
     Wrap();
     if (Unscaled()) {
         update(changed);
@@ -29,6 +49,17 @@ void ImageControl::setPicture(varno::Image picture, const QRect& changed) {
 }
 
 void ImageControl::drawOnPicture(const std::function<varno::PixelRect(varno::Image&)>& draw) {
+    drawOnPixels([&draw](varno::PicturePixels& picture) {
+        auto* eight = std::get_if<varno::Image>(&picture);
+        if (eight == nullptr) {
+            throw std::logic_error("An 8-bit drawing on a deep picture");
+        }
+        return draw(*eight);
+    });
+}
+
+void ImageControl::drawOnPixels(
+    const std::function<varno::PixelRect(varno::PicturePixels&)>& draw) {
     // The view points into the pixels without holding them; a picture that shares its pixels
     // gets a store of its own as draw writes it, and the view must not outlive the old one.
     view_ = QImage();
@@ -36,10 +67,12 @@ void ImageControl::drawOnPicture(const std::function<varno::PixelRect(varno::Ima
     try {
         changed = draw(picture_);
     } catch (...) {
+        RefreshShown(nullptr);
         Wrap();
         update();
         throw;
     }
+    RefreshShown(&changed);
     Wrap();
     if (Unscaled()) {
         update(QRect(changed.left, changed.top, changed.width(), changed.height()));
@@ -48,10 +81,11 @@ void ImageControl::drawOnPicture(const std::function<varno::PixelRect(varno::Ima
     }
 }
 
-varno::Image ImageControl::takePicture() {
+varno::PicturePixels ImageControl::takePicture() {
     view_ = QImage();
-    varno::Image picture = std::move(picture_);
+    varno::PicturePixels picture = std::move(picture_);
     picture_ = varno::Image();
+    deepShown_ = varno::Image();
     update();
     return picture;
 }
@@ -60,9 +94,22 @@ void ImageControl::clear() {
     setPicture(varno::Image());
 }
 
+void ImageControl::RefreshShown(const varno::PixelRect* area) {
+    if (!std::holds_alternative<varno::DeepImage>(picture_)) {
+        deepShown_ = varno::Image();
+        return;
+    }
+    if (area == nullptr || deepShown_.width() != pictureWidth() ||
+        deepShown_.height() != pictureHeight()) {
+        deepShown_ = varno::ScreenPicture(picture_);
+        return;
+    }
+    varno::RefreshScreenPicture(deepShown_, std::get<varno::DeepImage>(picture_), *area);
+}
+
 void ImageControl::setView(double scale, int offsetX, int offsetY) {
-    const int shownWidth = static_cast<int>(std::floor(picture_.width() * scale + 1e-9));
-    const int shownHeight = static_cast<int>(std::floor(picture_.height() * scale + 1e-9));
+    const int shownWidth = static_cast<int>(std::floor(pictureWidth() * scale + 1e-9));
+    const int shownHeight = static_cast<int>(std::floor(pictureHeight() * scale + 1e-9));
     offsetX = varno::ClampOffset(offsetX, shownWidth, width());
     offsetY = varno::ClampOffset(offsetY, shownHeight, height());
     if (scale == scale_ && offsetX == offsetX_ && offsetY == offsetY_) {
@@ -87,15 +134,16 @@ void ImageControl::setGuide(std::optional<varno::DiskFit> circle) {
 
 void ImageControl::Wrap() {
     reduced_ = QImage();
-    if (picture_.empty()) {
+    const varno::Image& shown = picture();
+    if (shown.empty()) {
         return;
     }
     // A packed colour 0x00BBGGRR lies in memory as the bytes R, G, B, 0 on a little-endian
     // machine: Qt's RGBX8888 layout but for the fourth byte, which Qt expects to be 255. The
     // const pointer makes the QImage read-only, so Qt never writes into the picture.
-    const auto* bits = reinterpret_cast<const uchar*>(picture_.pixels().data());
-    view_ = QImage(bits, picture_.width(), picture_.height(),
-                   static_cast<qsizetype>(picture_.width()) * 4, QImage::Format_RGBX8888);
+    const auto* bits = reinterpret_cast<const uchar*>(shown.pixels().data());
+    view_ = QImage(bits, shown.width(), shown.height(), static_cast<qsizetype>(shown.width()) * 4,
+                   QImage::Format_RGBX8888);
 }
 
 void ImageControl::paintEvent(QPaintEvent* event) {
@@ -121,7 +169,7 @@ void ImageControl::paintEvent(QPaintEvent* event) {
 }
 
 void ImageControl::PaintScaled(QPainter& painter, const QRect& area) {
-    const QRectF shown(-offsetX_, -offsetY_, picture_.width() * scale_, picture_.height() * scale_);
+    const QRectF shown(-offsetX_, -offsetY_, pictureWidth() * scale_, pictureHeight() * scale_);
     if (scale_ < 1.0) {
         // Made smaller once, by averaging, so that a large picture costs its full size only
         // when it changes; painting then copies what is exposed.

@@ -12,29 +12,38 @@ class QPainter;
 
 #include "Unit2/DiskTypes.h"
 #include "Unit2/Image.h"
+#include "Unit2/Picture.h"
 #include "Unit2/PixelRect.h"
 
 // Holds a copy of the picture it shows (pictures share their pixels until written, so this costs
-// no pixel copy) and paints straight from those pixels. Whoever draws on the picture gives the
-// control the new picture afterwards; the control never writes it.
+// no pixel copy) and paints straight from those pixels; a deep picture is shown through an
+// 8-bit copy that follows every drawing. Whoever draws on the picture gives the control the new
+// picture afterwards; the control never writes it.
 class ImageControl : public QWidget {
     Q_OBJECT
   public:
     explicit ImageControl(QWidget* parent = nullptr);
 
-    const varno::Image& picture() const { return picture_; }
+    // The 8-bit pixels on show: the picture itself, or the 8-bit view of a deep one.
+    const varno::Image& picture() const;
+    // The picture at its own depth.
+    const varno::PicturePixels& pixels() const { return picture_; }
+    int pictureWidth() const;
+    int pictureHeight() const;
 
     // Shows a new picture and repaints the whole control.
     void setPicture(varno::Image picture);
+    void setPicture(varno::PicturePixels picture);
     // Shows a new picture of which only `changed` differs from the former one, and repaints
     // just that rectangle.
-    void setPicture(varno::Image picture, const QRect& changed);
+    void setPicture(varno::PicturePixels picture, const QRect& changed);
     // Lets draw write into the picture the control shows, without a copy when no other picture
     // shares its pixels, and repaints only the rectangle draw says it wrote. The picture is
-    // kept, drawn or not, if draw throws.
+    // kept, drawn or not, if draw throws. drawOnPicture takes an 8-bit picture only.
     void drawOnPicture(const std::function<varno::PixelRect(varno::Image&)>& draw);
+    void drawOnPixels(const std::function<varno::PixelRect(varno::PicturePixels&)>& draw);
     // Hands the picture over and shows nothing.
-    varno::Image takePicture();
+    varno::PicturePixels takePicture();
     // Drops the picture and its pixels.
     void clear();
 
@@ -53,12 +62,16 @@ class ImageControl : public QWidget {
 
   private:
     void Wrap();
+    // Brings the 8-bit copy of a deep picture up to date inside area (all of it when empty).
+    void RefreshShown(const varno::PixelRect* area);
     bool Unscaled() const { return scale_ == 1.0 && offsetX_ == 0 && offsetY_ == 0; }
     void PaintScaled(QPainter& painter, const QRect& area);
     void PaintGuide(QPainter& painter) const;
 
-    varno::Image picture_;
-    // Reads picture_'s pixels in place; reset whenever picture_ changes.
+    varno::PicturePixels picture_;
+    // The 8-bit copy of a deep picture; empty for an 8-bit one, which is shown as it is.
+    varno::Image deepShown_;
+    // Reads the shown pixels in place; reset whenever picture_ changes.
     QImage view_;
     double scale_ = 1.0;
     int offsetX_ = 0;

@@ -23,6 +23,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/LocaleNumbers.h"
 #include "platform/OptionsFile.h"
+#include "platform/PictureFilters.h"
 #include "platform/SettingsFiles.h"
 #include "platform/Windows1252.h"
 #include "ui_Unit1.h"
@@ -65,6 +66,15 @@ TForm1::TForm1(varno::Dialogs& dialogs, QString helpPage, QWidget* parent)
     OpenDialog1.Filter = bitmapFilter;
     SaveDialog1.Filter = bitmapFilter;
     SaveDialog1.DefaultExtension = QStringLiteral(".bmp");
+    // The other picture types after the bitmap files; opening starts with all of them.
+    const QString pictureTypes = QString::fromUtf8(varno::kPictureTypeFilters.data(),
+                                                   static_cast<qsizetype>(varno::kPictureTypeFilters.size()));
+    OpenDialog1.MoreFilters =
+        QString::fromUtf8(varno::kAllPicturesFilter.data(),
+                          static_cast<qsizetype>(varno::kAllPicturesFilter.size())) +
+        QLatin1Char('|') + pictureTypes;
+    OpenDialog1.InitialFilter = QStringLiteral("All pictures");
+    SaveDialog1.MoreFilters = pictureTypes;
     // The settings file holds the corner texts in Windows-1252: nothing else may be typed.
     for (QLineEdit* edit : {ui->Edit4, ui->Edit5, ui->Edit10, ui->Edit13}) {
         edit->setValidator(&cornerTextValidator_);

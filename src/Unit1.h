@@ -14,6 +14,7 @@
 #include "Unit2/DiskTypes.h"
 #include "Unit2/HandFit.h"
 #include "Unit2/Image.h"
+#include "Unit2/Picture.h"
 #include "Unit2/OptionsText.h"
 #include "Unit2/PictureView.h"
 #include "Unit2/PixelRect.h"
@@ -67,7 +68,7 @@ class TForm1 : public QMainWindow {
     // store of its own, so marks are drawn and taken off in place; while the output is on show
     // it waits here for the next change of an overlay.
     varno::PixelRect MarkedArea;
-    varno::Image MarkedPicture;
+    varno::PicturePixels MarkedPicture;
 
     // What the two file dialogs show; their initial directories persist in the directory file.
     varno::FileDialogRequest OpenDialog1;
@@ -145,7 +146,8 @@ class TForm1 : public QMainWindow {
     void Circle1Click();
     void Save1Click();
     void SaveAs1Click();
-    void ShowLoadedPicture(const varno::Image& picture, const QString& fileName);
+    void SaveOutput(const QString& fileName);
+    void ShowLoadedPicture(const varno::Picture& picture, const QString& fileName);
     void CreateImage();
     void RotateImage();
     enum class Overlay { Points, Circle };
@@ -155,8 +157,8 @@ class TForm1 : public QMainWindow {
     void ShowImageLabels();
     void DrawCheckedOverlays();
     void DrawOverlay(Overlay overlay);
-    void UnmarkWorkingImage(varno::Image spareStore = varno::Image());
-    static void SetPicture(ImageControl& image, varno::Image picture);
+    void UnmarkWorkingImage(varno::PicturePixels spareStore = varno::Image());
+    static void SetPicture(ImageControl& image, varno::PicturePixels picture);
 
     // The menus.
     void N6404801Click();

@@ -22,8 +22,8 @@
 #include "Unit2/RotationPlan.h"
 #include "Unit2/WindowFitting.h"
 #include "WindowGeometry.h"
-#include "platform/BitmapFile.h"
-#include "platform/BmpWriter.h"
+#include "Unit2/AnyDepth.h"
+#include "platform/PictureFile.h"
 #include "platform/ErrorBox.h"
 #include "platform/LocaleNumbers.h"
 #include "platform/OutputCreation.h"
@@ -47,8 +47,8 @@ QString Text(std::string_view text) {
 
 }  // namespace
 
-void TForm1::SetPicture(ImageControl& image, varno::Image picture) {
-    image.resize(picture.width(), picture.height());
+void TForm1::SetPicture(ImageControl& image, varno::PicturePixels picture) {
+    image.resize(varno::WidthOf(picture), varno::HeightOf(picture));
     image.setPicture(std::move(picture));
 }
 
@@ -68,14 +68,14 @@ void TForm1::Open1Click() {
     OpenDirectory = name.Directory;
     OpenFileName = name.FileName;
     // A failure here leaves the former picture, its labels and the caption as they were.
-    const varno::Image picture = varno::LoadBitmapFile(*chosen);
+    const varno::Picture picture = varno::OpenPicture(*chosen);
     ShowLoadedPicture(picture, *chosen);
 }
 
 void TForm1::OpenPictureFile(const QString& fileName) {
     const varno::WaitCursor wait;
     // Loaded before anything changes: a file that fails leaves the picture on show as it is.
-    const varno::Image picture = varno::LoadBitmapFile(fileName);
+    const varno::Picture picture = varno::OpenPicture(fileName);
     ui->Image2->hide();
     ui->Image3->hide();
     ui->Save1->setEnabled(false);
@@ -87,21 +87,30 @@ void TForm1::OpenPictureFile(const QString& fileName) {
     ShowLoadedPicture(picture, fileName);
 }
 
-void TForm1::ShowLoadedPicture(const varno::Image& picture, const QString& fileName) {
+void TForm1::ShowLoadedPicture(const varno::Picture& opened, const QString& fileName) {
+    const varno::PicturePixels& picture = opened.pixels;
+    const int width = opened.width();
+    const int height = opened.height();
     // Only now is there a picture for "Create Image" and "Rotate Image" to work on.
     ui->Button1->setEnabled(true);
     ui->Button2->setEnabled(true);
     OpenDialog1.InitialDirectory = FromFileSystem(OpenDirectory);
-    setWindowTitle(TitleWithFile(OpenFileName));
+    // A bitmap file keeps the caption as it always was; other files say what they held.
+    setWindowTitle(opened.source.format == "BMP"
+                       ? TitleWithFile(OpenFileName)
+                       : TitleWithFile(OpenFileName) + QStringLiteral(" (") +
+                             QString::fromStdString(varno::PictureKindText(opened.source)) +
+                             QLatin1Char(')'));
     ApplyWindowFit(
         *this, *ui->FormScrollArea,
-        varno::FitMainWindow(picture.width(), picture.height(), ScreenWidth, ScreenHeight));
+        varno::FitMainWindow(width, height, ScreenWidth, ScreenHeight));
     workingPlace_ = {varno::WorkingImageLeft(ui->GroupBox2->x(), ui->GroupBox2->width()),
-                     varno::WorkingImageTop(picture.height())};
+                     varno::WorkingImageTop(height)};
     ui->Image1->move(workingPlace_.Left, workingPlace_.Top);
     // The former marked picture's pixel store is used again when the new picture has its size.
-    varno::Image spareStore = WorkingHoldsOutput ? std::exchange(MarkedPicture, varno::Image())
-                                                 : ui->Image1->takePicture();
+    varno::PicturePixels spareStore = WorkingHoldsOutput
+                                          ? std::exchange(MarkedPicture, varno::Image())
+                                          : ui->Image1->takePicture();
     WorkingHoldsOutput = false;
     SetPicture(*ui->Image1, picture);
     SetPicture(*ui->Image4, picture);
@@ -119,7 +128,7 @@ void TForm1::ShowLoadedPicture(const varno::Image& picture, const QString& fileN
 
 void TForm1::AnalyseWorkingImage() {
     // A coloured picture is analysed through its grey version; the picture keeps its colours.
-    const varno::PictureAnalysis analysis = varno::AnalysePicture(ui->Image1->picture());
+    const varno::PictureAnalysis analysis = varno::AnalysePicture(ui->Image1->pixels());
     EdgeTable = analysis.table;
     DiskFit = analysis.fit;
     FoundFit = analysis.fit;
@@ -134,9 +143,9 @@ void TForm1::AnalyseWorkingImage() {
 }
 
 void TForm1::ShowImageLabels() {
-    const varno::Image& working = ui->Image1->picture();
-    const varno::ImageLabelTexts texts = varno::UpdateImageLabels(
-        working.width(), working.height(), DiskFit, varno::LocaleDecimalSeparator());
+    const varno::ImageLabelTexts texts =
+        varno::UpdateImageLabels(ui->Image1->pictureWidth(), ui->Image1->pictureHeight(), DiskFit,
+                                 varno::LocaleDecimalSeparator());
     ui->Label4->setText(QString::fromStdString(texts.Label4));
     ui->Label5->setText(QString::fromStdString(texts.Label5));
     ui->Label1->setText(QString::fromStdString(texts.Label1));
@@ -145,22 +154,22 @@ void TForm1::ShowImageLabels() {
     ui->Label12->setText(QString::fromStdString(texts.Label12));
 }
 
-void TForm1::UnmarkWorkingImage(varno::Image spareStore) {
+void TForm1::UnmarkWorkingImage(varno::PicturePixels spareStore) {
     // The first time for a picture the working image gets a pixel store of its own (the
     // reference and scratch images share theirs), so that no mark costs a copy of the picture.
-    const varno::Image& reference = ui->Image3->picture();
+    const varno::PicturePixels& reference = ui->Image3->pixels();
     varno::PixelRect marked = std::exchange(MarkedArea, varno::PixelRect());
-    ui->Image1->drawOnPicture([&](varno::Image& working) {
-        if (!spareStore.empty()) {
+    ui->Image1->drawOnPixels([&](varno::PicturePixels& working) {
+        if (varno::WidthOf(spareStore) > 0 && varno::HeightOf(spareStore) > 0) {
             working = std::move(spareStore);
-            marked = {0, 0, reference.width(), reference.height()};
+            marked = {0, 0, varno::WidthOf(reference), varno::HeightOf(reference)};
         }
         return varno::RestoreMarkedArea(working, reference, marked);
     });
 }
 
 void TForm1::DrawOverlay(Overlay overlay) {
-    ui->Image1->drawOnPicture([this, overlay](varno::Image& working) {
+    ui->Image1->drawOnPixels([this, overlay](varno::PicturePixels& working) {
         const varno::PixelRect drawn = overlay == Overlay::Points
                                            ? varno::DrawEdgeCrosses(working, EdgeTable)
                                            : varno::DrawFittedCircle(working, DiskFit);
@@ -246,8 +255,8 @@ void TForm1::CreateImage() {
     ui->Button2->setEnabled(false);
     const varno::WaitCursor wait;
     const varno::OutputFrame frame{XSize, YSize, BorderOn, BorderWidth, BorderColour};
-    const varno::OutputCut cut =
-        varno::CreateOutputImage(ui->Image1->picture(), DiskFit, frame, CornerTexts, TextColour);
+    const varno::AnyOutputCut cut =
+        varno::CreateOutputImage(ui->Image1->pixels(), DiskFit, frame, CornerTexts, TextColour);
     if (cut.refusal) {
         dialogs_.ShowStopMessage(this, QStringLiteral("Create"), Text(*cut.refusal));
         return;
@@ -287,8 +296,10 @@ void TForm1::RotateImage() {
     const varno::Sampler sampler = ui->RadioButton11->isChecked() ? varno::Sampler::NearestNeighbour
                                                                   : varno::Sampler::Bilinear;
     // Every press turns the unmarked picture; an angle of 0 gives it back as it is.
-    const varno::Image turned =
-        varno::ApplyRotationPlan(ui->Image3->picture(), plan, DiskFit, sampler);
+    const varno::PicturePixels turned =
+        varno::ApplyRotationPlan(ui->Image3->pixels(), plan, DiskFit, sampler);
+    const int turnedWidth = varno::WidthOf(turned);
+    const int turnedHeight = varno::HeightOf(turned);
     if (plan.residual) {
         SetPicture(*ui->Image4, turned);
     }
@@ -296,11 +307,11 @@ void TForm1::RotateImage() {
     SetPicture(*ui->Image1, turned);
     pictureHandFit_.reset();
     UnmarkWorkingImage();
-    if (plan.turnsAQuarter() && turned.width() != turned.height()) {
+    if (plan.turnsAQuarter() && turnedWidth != turnedHeight) {
         // The working image keeps its place; only the window follows the new shape.
         ApplyWindowFit(
             *this, *ui->FormScrollArea,
-            varno::FitMainWindow(turned.width(), turned.height(), ScreenWidth, ScreenHeight));
+            varno::FitMainWindow(turnedWidth, turnedHeight, ScreenWidth, ScreenHeight));
     }
     AnalyseWorkingImage();
     DrawCheckedOverlays();
@@ -330,7 +341,7 @@ void TForm1::SaveAs1Click() {
     setWindowTitle(TitleWithFile(SaveFileName));
     savedPictureNumber_ = pictureNumber_;
     // Written beside the file and renamed over it: a failure leaves a former file intact.
-    varno::SaveBmp(ui->Image2->picture(), *chosen);
+    SaveOutput(*chosen);
     SaveDialog1.InitialDirectory = FromFileSystem(SaveDirectory);
 }
 
@@ -340,5 +351,14 @@ void TForm1::Save1Click() {
         SaveAs1Click();
         return;
     }
-    varno::SaveBmp(ui->Image2->picture(), SaveDialog1.FileName);
+    SaveOutput(SaveDialog1.FileName);
+}
+
+void TForm1::SaveOutput(const QString& fileName) {
+    // The type of the name's extension; a name without a picture extension is a bitmap file.
+    varno::SaveOptions options;
+    options.disk = DiskFit;
+    varno::SavePicture(fileName, ui->Image2->pixels(),
+                       varno::FormatOfFileName(fileName).value_or(varno::PictureFormat::Bmp),
+                       options);
 }

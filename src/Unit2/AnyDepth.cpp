@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "Unit2/EightBitView.h"
 #include "Unit2/Overlays.h"
 
 namespace varno {
@@ -59,7 +58,24 @@ Image ScreenPicture(const PicturePixels& picture) {
     if (const auto* eight = std::get_if<Image>(&picture)) {
         return *eight;
     }
-    return EightBitView(std::get<DeepImage>(picture));
+    // Each pixel narrowed on its own, so that a drawing can be brought up to date in place.
+    // For a picture spread to the full range this is exactly its 8-bit view.
+    return std::get<Image>(WithDepth(picture, 8));
+}
+
+void RefreshScreenPicture(Image& screen, const DeepImage& picture, const PixelRect& area) {
+    const int left = std::max(area.left, 0);
+    const int right = std::min(area.right, std::min(screen.width(), picture.width()));
+    const int top = std::max(area.top, 0);
+    const int bottom = std::min(area.bottom, std::min(screen.height(), picture.height()));
+    for (int y = top; y < bottom; ++y) {
+        const auto from = picture.row(y);
+        const auto to = screen.mutableRow(y);
+        for (int x = left; x < right; ++x) {
+            const auto i = static_cast<std::size_t>(x);
+            to[i] = PackedFromDeep(from[i]);
+        }
+    }
 }
 
 PicturePixels WithDepth(const PicturePixels& picture, int bits) {

@@ -25,8 +25,11 @@ PixelRect RestoreMarkedArea(PicturePixels& working, const PicturePixels& referen
 PicturePixels ApplyRotationPlan(const PicturePixels& reference, const RotationPlan& plan,
                                 const DiskFit& fit, Sampler sampler);
 
-// What the screen shows: the picture itself at 8 bits, a deep one through its 8-bit view.
+// What the screen shows: the picture itself at 8 bits, a deep one with every channel rounded
+// from v / 257.
 Image ScreenPicture(const PicturePixels& picture);
+// Brings the screen picture of a deep picture up to date inside area, after a drawing there.
+void RefreshScreenPicture(Image& screen, const DeepImage& picture, const PixelRect& area);
 // The picture at 8 or 16 bits per channel: narrowing rounds v / 257, widening gives v x 257.
 PicturePixels WithDepth(const PicturePixels& picture, int bits);
 

@@ -32,6 +32,9 @@ struct PictureSource {
     friend bool operator==(const PictureSource&, const PictureSource&) = default;
 };
 
+// "PNG, 16-bit colour", "FITS, 32-bit float grey": what a person is told a file held.
+std::string PictureKindText(const PictureSource& source);
+
 // An 8-bit picture travels the specified road as an Image; anything deeper as a DeepImage.
 using PicturePixels = std::variant<Image, DeepImage>;
 

@@ -20,6 +20,11 @@ struct FileDialogRequest {
     QString InitialDirectory;
     QString DefaultExtension;  // with its dot: ".bmp"; empty for none
     QString FileName;          // proposed file name, or empty
+    // Further "description|pattern" pairs listed after Filter's, and the description of the
+    // one chosen at first (empty: the first). In a save dialog the chosen pair's first pattern
+    // gives the extension of a name typed without one.
+    QString MoreFilters;
+    QString InitialFilter;
 };
 
 class Dialogs {

@@ -6,22 +6,53 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 #include "platform/FileFilter.h"
 
 namespace varno {
 namespace {
 
+// "PNG files (*.png)" gives "png"; a filter of no single extension gives nothing.
+QString FirstExtensionOf(const QString& filter) {
+    const qsizetype star = filter.lastIndexOf(QStringLiteral("(*."));
+    if (star < 0) {
+        return {};
+    }
+    QString rest = filter.mid(star + 3);
+    const qsizetype end = rest.indexOf(QRegularExpression(QStringLiteral("[ );]")));
+    return end < 0 ? rest : rest.left(end);
+}
+
 std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogRequest& request,
                                      QFileDialog::AcceptMode mode) {
-    QFileDialog dialog(parent, request.Title, request.InitialDirectory,
-                       QtFileFilter(request.Filter));
+    const QString filters = request.MoreFilters.isEmpty()
+                                ? request.Filter
+                                : request.Filter + QLatin1Char('|') + request.MoreFilters;
+    QFileDialog dialog(parent, request.Title, request.InitialDirectory, QtFileFilter(filters));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (request.DefaultExtension.startsWith(QLatin1Char('.'))) {
         dialog.setDefaultSuffix(request.DefaultExtension.mid(1));
+    }
+    if (!request.InitialFilter.isEmpty()) {
+        for (const QString& filter : dialog.nameFilters()) {
+            if (filter.startsWith(request.InitialFilter)) {
+                dialog.selectNameFilter(filter);
+            }
+        }
+    }
+    if (mode == QFileDialog::AcceptSave) {
+        // A name typed without an extension takes the one of the type chosen in the list.
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog](const QString& filter) {
+                             const QString extension = FirstExtensionOf(filter);
+                             if (!extension.isEmpty()) {
+                                 dialog.setDefaultSuffix(extension);
+                             }
+                         });
     }
     if (!request.FileName.isEmpty()) {
         dialog.selectFile(request.FileName);
