@@ -1,0 +1,438 @@
+// The FITS reader: CFITSIO finds the picture and hands over its raw samples; this file checks
+// the shape and size, and turns the samples into the program's pixels.
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "Unit2/BmpHeader.h"
+#include "Unit2/Failure.h"
+#include "platform/FitsFile.h"
+#include "platform/FitsHandle.h"
+
+namespace varno {
+namespace {
+
+// Samples read per call to CFITSIO: whole rows of about this many samples.
+constexpr std::int64_t kChunkSamples = std::int64_t{1} << 18;
+// More headers than this before an image extension are taken as a hostile file.
+constexpr int kMaxHeaderUnits = 1000;
+
+class FitsReader {
+  public:
+    FitsReader(std::span<const std::byte> bytes, std::string name)
+        : bytes_(bytes), name_(std::move(name)) {}
+
+    Picture Read();
+
+  private:
+    [[noreturn]] void Fail(const std::string& reason) const { throw Failure(name_ + reason); }
+    void Check(int status) const {
+        if (status != 0) {
+            Fail(" is not a valid FITS file: " + FitsStatusText(status));
+        }
+    }
+
+    void Open();
+    void MoveToPicture();
+    void ReadShape();
+    void ReadFacts(PictureFacts& facts) const;
+    std::optional<std::string> TextKey(const char* key) const;
+    std::optional<double> NumberKey(const char* key) const;
+
+    template <typename Raw>
+    Picture ReadSamples();
+    template <typename Raw, typename Visit>
+    void ForEachChunk(int plane, std::vector<Raw>& buffer, Visit visit) const;
+
+    std::span<const std::byte> bytes_;
+    std::string name_;
+    void* memoryData_ = nullptr;  // CFITSIO's view of bytes_; outlives file_
+    std::size_t memorySize_ = 0;
+    FitsHandle file_;
+    int bitpix_ = 0;
+    std::int64_t width_ = 0;
+    std::int64_t height_ = 0;
+    int planes_ = 1;
+    bool topDown_ = false;
+    double scale_ = 1.0;
+    double zero_ = 0.0;
+    std::optional<long long> blank_;
+    PictureFacts facts_;
+};
+
+void FitsReader::Open() {
+    // Every FITS file starts with a header block whose first keyword is SIMPLE.
+    constexpr std::string_view kSimple = "SIMPLE  =";
+    if (bytes_.size() < kSimple.size() ||
+        !std::equal(kSimple.begin(), kSimple.end(), bytes_.begin(),
+                    [](char c, std::byte b) { return static_cast<std::byte>(c) == b; })) {
+        Fail(" is not a FITS file");
+    }
+    // CFITSIO only reads a file opened READONLY; its interface has no const. It keeps the
+    // addresses of the buffer's pointer and size while the file is open. The name given is
+    // empty so that nothing in the file's real name is taken as a filter or an extension.
+    memoryData_ = const_cast<std::byte*>(bytes_.data());  // NOLINT(cppcoreguidelines-pro-type-const-cast)
+    memorySize_ = bytes_.size();
+    fitsfile* opened = nullptr;
+    int status = 0;
+    fits_open_memfile(&opened, "", READONLY, &memoryData_, &memorySize_, 0, nullptr, &status);
+    file_.reset(opened);
+    Check(status);
+}
+
+void FitsReader::MoveToPicture() {
+    int status = 0;
+    int axes = 0;
+    fits_get_img_dim(file_.get(), &axes, &status);
+    Check(status);
+    for (int unit = 1; axes == 0; ++unit) {
+        int type = 0;
+        if (unit > kMaxHeaderUnits) {
+            Fail(" holds no picture");
+        }
+        fits_movrel_hdu(file_.get(), 1, &type, &status);
+        if (status == END_OF_FILE) {
+            FitsStatusText(status);
+            Fail(" holds no picture");
+        }
+        Check(status);
+        if (type == IMAGE_HDU) {
+            fits_get_img_dim(file_.get(), &axes, &status);
+            Check(status);
+            if (axes == 0) {
+                Fail(" holds no picture");
+            }
+        }
+    }
+    int compressed = fits_is_compressed_image(file_.get(), &status);
+    Check(status);
+    if (compressed != 0) {
+        Fail(" holds a tile-compressed picture, which cannot be opened");
+    }
+}
+
+void FitsReader::ReadShape() {
+    int status = 0;
+    int axes = 0;
+    std::array<LONGLONG, 3> sizes{};
+    fits_get_img_paramll(file_.get(), 3, &bitpix_, &axes, sizes.data(), &status);
+    Check(status);
+    const std::string allowed = "; only 2 (grey) or 3 with 3 planes (colour) can be opened";
+    if (axes < 2 || axes > 3) {
+        Fail(" has " + std::to_string(axes) + (axes == 1 ? " axis" : " axes") + allowed);
+    }
+    planes_ = axes == 3 ? static_cast<int>(std::min<LONGLONG>(sizes[2], 4)) : 1;
+    if (axes == 3 && sizes[2] != 1 && sizes[2] != 3) {
+        Fail(" has 3 axes with " + std::to_string(sizes[2]) + " planes" + allowed);
+    }
+    width_ = sizes[0];
+    height_ = sizes[1];
+    if (width_ <= 0 || height_ <= 0) {
+        Fail(" holds an empty picture");
+    }
+    if (width_ > kMaxPicturePixels || height_ > kMaxPicturePixels ||
+        width_ * height_ > kMaxPicturePixels) {
+        Fail(" is too large: " + std::to_string(width_) + " x " + std::to_string(height_) +
+             " pixels (at most 100 megapixels)");
+    }
+    LONGLONG headerStart = 0;
+    LONGLONG dataStart = 0;
+    LONGLONG dataEnd = 0;
+    fits_get_hduaddrll(file_.get(), &headerStart, &dataStart, &dataEnd, &status);
+    Check(status);
+    const std::int64_t dataBytes = width_ * height_ * planes_ * (std::abs(bitpix_) / 8);
+    if (dataStart < 0 || dataStart + dataBytes > static_cast<std::int64_t>(bytes_.size())) {
+        Fail(" is incomplete: its pixel data ends early");
+    }
+}
+
+std::optional<std::string> FitsReader::TextKey(const char* key) const {
+    char value[FLEN_VALUE] = {};
+    int status = 0;
+    fits_read_key(file_.get(), TSTRING, key, value, nullptr, &status);
+    if (status != 0) {
+        FitsStatusText(status);
+        return std::nullopt;
+    }
+    std::string text = value;
+    text.erase(text.find_last_not_of(' ') + 1);
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::optional<double> FitsReader::NumberKey(const char* key) const {
+    double value = 0.0;
+    int status = 0;
+    fits_read_key(file_.get(), TDOUBLE, key, &value, nullptr, &status);
+    if (status != 0 || !std::isfinite(value)) {
+        FitsStatusText(status);
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Facts of this header; those it does not give are kept from an earlier one.
+void FitsReader::ReadFacts(PictureFacts& facts) const {
+    const auto keep = [](auto& fact, auto value) {
+        if (value) {
+            fact = std::move(value);
+        }
+    };
+    keep(facts.dateObs, TextKey("DATE-OBS"));
+    keep(facts.dateEnd, TextKey("DATE-END"));
+    keep(facts.observer, TextKey("OBSERVER"));
+    keep(facts.exposureSeconds, NumberKey("EXPOSURE"));
+    keep(facts.exposureSeconds, NumberKey("EXPTIME"));
+}
+
+// Calls visit(fitsRow, rows, samples) for runs of whole rows of one plane, bottom (FITS row
+// 0) first, samples raw as stored: BZERO and BSCALE are applied by the caller.
+template <typename Raw, typename Visit>
+void FitsReader::ForEachChunk(int plane, std::vector<Raw>& buffer, Visit visit) const {
+    const std::int64_t rowsPerChunk = std::max<std::int64_t>(1, kChunkSamples / width_);
+    buffer.resize(static_cast<std::size_t>(std::min(rowsPerChunk, height_) * width_));
+    constexpr int kType = std::is_same_v<Raw, std::uint8_t>   ? TBYTE
+                          : std::is_same_v<Raw, std::int16_t> ? TSHORT
+                          : std::is_same_v<Raw, std::int32_t> ? TINT
+                          : std::is_same_v<Raw, long long>    ? TLONGLONG
+                          : std::is_same_v<Raw, float>        ? TFLOAT
+                                                              : TDOUBLE;
+    for (std::int64_t first = 0; first < height_; first += rowsPerChunk) {
+        const std::int64_t rows = std::min(rowsPerChunk, height_ - first);
+        std::array<LONGLONG, 3> start = {1, first + 1, plane + 1};
+        int status = 0;
+        int anyNull = 0;
+        fits_read_pixll(file_.get(), kType, start.data(), rows * width_, nullptr, buffer.data(),
+                        &anyNull, &status);
+        Check(status);
+        visit(first, rows, std::span<const Raw>(buffer.data(), static_cast<std::size_t>(rows * width_)));
+    }
+}
+
+// How samples become levels of 0 .. 65535 (or 0 .. 255 for unscaled bytes).
+struct LevelMap {
+    double scale = 1.0;
+    double zero = 0.0;
+    std::optional<long long> blank;
+    bool linear = false;  // map [low, high] onto the full range
+    std::optional<long long> offset;  // integers kept as they are: level = raw + offset
+    double low = 0.0;
+    double high = 0.0;
+
+    template <typename Raw>
+    bool IsMissing(Raw raw) const {
+        if constexpr (std::is_floating_point_v<Raw>) {
+            return !std::isfinite(raw);
+        } else {
+            return blank && static_cast<long long>(raw) == *blank;
+        }
+    }
+    template <typename Raw>
+    double Physical(Raw raw) const {
+        return zero + scale * static_cast<double>(raw);
+    }
+    template <typename Raw>
+    int Level(Raw raw) const {
+        if (IsMissing(raw)) {
+            return 0;
+        }
+        if constexpr (std::is_integral_v<Raw>) {
+            if (offset) {
+                return static_cast<int>(std::clamp<long long>(raw + *offset, 0, 65535));
+            }
+        }
+        const double value = Physical(raw);
+        if (!std::isfinite(value)) {
+            return 0;
+        }
+        if (!linear) {
+            return static_cast<int>(std::clamp(std::floor(value + 0.5), 0.0, 65535.0));
+        }
+        if (high <= low) {
+            return 0;  // a picture of one value, or none
+        }
+        const double level = (value - low) * 65535.0 / (high - low);
+        return static_cast<int>(std::clamp(std::floor(level + 0.5), 0.0, 65535.0));
+    }
+};
+
+template <typename Raw>
+Picture FitsReader::ReadSamples() {
+    int status = 0;
+    // Raw samples: scaling is applied here, where BLANK and the range are known.
+    fits_set_bscale(file_.get(), 1.0, 0.0, &status);
+    Check(status);
+    LevelMap map;
+    map.scale = scale_;
+    map.zero = zero_;
+    map.blank = blank_;
+    std::vector<Raw> buffer;
+
+    const bool eightBit = bitpix_ == 8 && scale_ == 1.0 && zero_ == 0.0;
+    bool needRange = bitpix_ != 8 && bitpix_ != 16;
+    if (!eightBit && !needRange) {
+        // Integers of 8 or 16 bits keep their values when every possible one fits.
+        const double a = map.Physical(std::numeric_limits<Raw>::lowest());
+        const double b = map.Physical(std::numeric_limits<Raw>::max());
+        const bool integral = scale_ == 1.0 && zero_ == std::floor(zero_);
+        needRange = !integral || std::min(a, b) < 0.0 || std::max(a, b) > 65535.0;
+    }
+    if (needRange) {
+        double low = std::numeric_limits<double>::infinity();
+        double high = -low;
+        for (int plane = 0; plane < planes_; ++plane) {
+            ForEachChunk<Raw>(plane, buffer, [&](std::int64_t, std::int64_t, std::span<const Raw> samples) {
+                for (Raw raw : samples) {
+                    if (!map.IsMissing(raw)) {
+                        const double value = map.Physical(raw);
+                        if (std::isfinite(value)) {
+                            low = std::min(low, value);
+                            high = std::max(high, value);
+                        }
+                    }
+                }
+            });
+        }
+        const bool fits16 = low >= 0.0 && high <= 65535.0;
+        map.linear = bitpix_ != 8 && bitpix_ != 16 ? true : !fits16;
+        map.low = low;
+        map.high = high;
+    }
+    if (!map.linear && std::is_integral_v<Raw> && scale_ == 1.0 && zero_ == std::floor(zero_) &&
+        std::abs(zero_) < 1e15) {
+        map.offset = static_cast<long long>(zero_);
+    }
+
+    const int width = static_cast<int>(width_);
+    const int height = static_cast<int>(height_);
+    const bool grey = planes_ == 1;
+    const auto rowOf = [&](std::int64_t fitsRow) {
+        return topDown_ ? static_cast<int>(fitsRow) : height - 1 - static_cast<int>(fitsRow);
+    };
+    const auto fill = [&](auto& image, auto pack) {
+        for (int plane = 0; plane < planes_; ++plane) {
+            ForEachChunk<Raw>(plane, buffer, [&](std::int64_t first, std::int64_t rows, std::span<const Raw> samples) {
+                for (std::int64_t r = 0; r < rows; ++r) {
+                    auto row = image.mutableRow(rowOf(first + r));
+                    const Raw* in = samples.data() + r * width_;
+                    for (int x = 0; x < width; ++x) {
+                        pack(row[static_cast<std::size_t>(x)], plane, in[x]);
+                    }
+                }
+            });
+        }
+    };
+
+    Picture picture;
+    picture.source = {.format = "FITS",
+                      .bitsPerSample = std::abs(bitpix_),
+                      .channels = grey ? 1 : 3,
+                      .floatingPoint = bitpix_ < 0};
+    picture.facts = facts_;
+    if (eightBit) {
+        Image image = Image::Uninitialised(width, height);
+        fill(image, [&](PackedColour& pixel, int plane, Raw raw) {
+            const auto level = static_cast<std::uint32_t>(map.IsMissing(raw) ? 0 : raw);
+            if (grey) {
+                pixel = static_cast<PackedColour>(level * 0x010101u);
+            } else if (plane == 0) {
+                pixel = static_cast<PackedColour>(level);
+            } else {
+                pixel = static_cast<PackedColour>(static_cast<std::uint32_t>(pixel) |
+                                                  (level << (8 * plane)));
+            }
+        });
+        picture.pixels = std::move(image);
+    } else {
+        DeepImage image = DeepImage::Uninitialised(width, height);
+        fill(image, [&](DeepColour& pixel, int plane, Raw raw) {
+            const auto level = static_cast<DeepColour>(map.Level(raw));
+            if (grey) {
+                pixel = level * 0x0000000100010001ULL;
+            } else if (plane == 0) {
+                pixel = level;
+            } else {
+                pixel |= level << (16 * plane);
+            }
+        });
+        picture.pixels = std::move(image);
+    }
+    return picture;
+}
+
+Picture FitsReader::Read() {
+    Open();
+    ReadFacts(facts_);
+    MoveToPicture();
+    ReadShape();
+    ReadFacts(facts_);
+    scale_ = NumberKey("BSCALE").value_or(1.0);
+    zero_ = NumberKey("BZERO").value_or(0.0);
+    if (scale_ == 0.0) {
+        scale_ = 1.0;  // a scale of 0 would make every pixel the same
+    }
+    if (bitpix_ > 0) {
+        long long blank = 0;
+        int status = 0;
+        fits_read_key(file_.get(), TLONGLONG, "BLANK", &blank, nullptr, &status);
+        if (status == 0) {
+            blank_ = blank;
+        } else {
+            FitsStatusText(status);
+        }
+    }
+    if (const auto order = TextKey("ROWORDER")) {
+        std::string upper = *order;
+        std::transform(upper.begin(), upper.end(), upper.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        topDown_ = upper == "TOP-DOWN";
+    }
+    switch (bitpix_) {
+        case BYTE_IMG:
+            return ReadSamples<std::uint8_t>();
+        case SHORT_IMG:
+            return ReadSamples<std::int16_t>();
+        case LONG_IMG:
+            return ReadSamples<std::int32_t>();
+        case LONGLONG_IMG:
+            return ReadSamples<long long>();
+        case FLOAT_IMG:
+            return ReadSamples<float>();
+        case DOUBLE_IMG:
+            return ReadSamples<double>();
+        default:
+            Fail(" has BITPIX " + std::to_string(bitpix_) + ", which is not a FITS sample type");
+    }
+}
+
+}  // namespace
+
+Picture LoadFitsBytes(std::span<const std::byte> bytes, const QString& nameForMessages) {
+    return FitsReader(bytes, nameForMessages.toStdString()).Read();
+}
+
+Picture LoadFitsFile(const QString& fileName) {
+    QFile file(fileName);
+    if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly)) {
+        throw Failure("Cannot open file " + fileName.toStdString());
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        throw Failure("Cannot open file " + fileName.toStdString());
+    }
+    return LoadFitsBytes(std::as_bytes(std::span(bytes.constData(), static_cast<std::size_t>(bytes.size()))),
+                         fileName);
+}
+
+}  // namespace varno
