@@ -4,9 +4,12 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -15,6 +18,7 @@
 
 #include "Unit2/BmpHeader.h"
 #include "Unit2/Failure.h"
+#include "Unit2/ParallelRows.h"
 #include "platform/FitsFile.h"
 #include "platform/FitsHandle.h"
 
@@ -45,13 +49,15 @@ class FitsReader {
     void MoveToPicture();
     void ReadShape();
     void ReadFacts(PictureFacts& facts) const;
+    std::optional<std::string> RawValue(const char* key) const;
     std::optional<std::string> TextKey(const char* key) const;
     std::optional<double> NumberKey(const char* key) const;
 
     template <typename Raw>
     Picture ReadSamples();
     template <typename Raw, typename Visit>
-    void ForEachChunk(int plane, std::vector<Raw>& buffer, Visit visit) const;
+    void ForEachChunk(int plane, std::int64_t firstRow, std::int64_t lastRow,
+                      std::vector<Raw>& buffer, Visit visit) const;
 
     std::span<const std::byte> bytes_;
     std::string name_;
@@ -62,6 +68,7 @@ class FitsReader {
     std::int64_t width_ = 0;
     std::int64_t height_ = 0;
     int planes_ = 1;
+    std::int64_t dataStart_ = 0;  // where the samples begin in bytes_
     bool topDown_ = false;
     double scale_ = 1.0;
     double zero_ = 0.0;
@@ -153,17 +160,47 @@ void FitsReader::ReadShape() {
     if (dataStart < 0 || dataStart + dataBytes > static_cast<std::int64_t>(bytes_.size())) {
         Fail(" is incomplete: its pixel data ends early");
     }
+    dataStart_ = dataStart;
 }
 
-std::optional<std::string> FitsReader::TextKey(const char* key) const {
+// Keyword values are taken as the header's text and parsed here: CFITSIO's own conversion of
+// a malformed number overruns a buffer (found by fuzzing).
+std::optional<std::string> FitsReader::RawValue(const char* key) const {
     char value[FLEN_VALUE] = {};
     int status = 0;
-    fits_read_key(file_.get(), TSTRING, key, value, nullptr, &status);
+    fits_read_keyword(file_.get(), key, value, nullptr, &status);
     if (status != 0) {
         FitsStatusText(status);
         return std::nullopt;
     }
     std::string text = value;
+    text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// A text value: between quotes, where two quotes stand for one; trailing blanks do not count.
+std::optional<std::string> FitsReader::TextKey(const char* key) const {
+    const auto raw = RawValue(key);
+    if (!raw || raw->empty()) {
+        return std::nullopt;
+    }
+    std::string text;
+    if ((*raw)[0] == '\'') {
+        for (std::size_t i = 1; i < raw->size(); ++i) {
+            if ((*raw)[i] == '\'') {
+                if (i + 1 < raw->size() && (*raw)[i + 1] == '\'') {
+                    text += '\'';
+                    ++i;
+                    continue;
+                }
+                break;
+            }
+            text += (*raw)[i];
+        }
+    } else {
+        text = *raw;
+    }
     text.erase(text.find_last_not_of(' ') + 1);
     if (text.empty()) {
         return std::nullopt;
@@ -171,12 +208,18 @@ std::optional<std::string> FitsReader::TextKey(const char* key) const {
     return text;
 }
 
+// A finite number, also with FITS's D exponent (1.5D3).
 std::optional<double> FitsReader::NumberKey(const char* key) const {
+    auto raw = RawValue(key);
+    if (!raw || raw->empty()) {
+        return std::nullopt;
+    }
+    std::replace(raw->begin(), raw->end(), 'D', 'E');
+    std::replace(raw->begin(), raw->end(), 'd', 'e');
     double value = 0.0;
-    int status = 0;
-    fits_read_key(file_.get(), TDOUBLE, key, &value, nullptr, &status);
-    if (status != 0 || !std::isfinite(value)) {
-        FitsStatusText(status);
+    const char* end = raw->data() + raw->size();
+    const auto [stop, error] = std::from_chars(raw->data() + (raw->front() == '+' ? 1 : 0), end, value);
+    if (error != std::errc() || stop != end || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;
@@ -196,27 +239,45 @@ void FitsReader::ReadFacts(PictureFacts& facts) const {
     keep(facts.exposureSeconds, NumberKey("EXPTIME"));
 }
 
-// Calls visit(fitsRow, rows, samples) for runs of whole rows of one plane, bottom (FITS row
-// 0) first, samples raw as stored: BZERO and BSCALE are applied by the caller.
+// One big-endian sample of the file.
+template <typename Raw>
+Raw BigEndian(const std::byte* at) {
+    using Bits = std::conditional_t<sizeof(Raw) == 1, std::uint8_t,
+                 std::conditional_t<sizeof(Raw) == 2, std::uint16_t,
+                 std::conditional_t<sizeof(Raw) == 4, std::uint32_t, std::uint64_t>>>;
+    Bits bits = 0;
+    std::memcpy(&bits, at, sizeof(bits));
+    if constexpr (sizeof(Raw) == 2) {
+        bits = __builtin_bswap16(bits);
+    } else if constexpr (sizeof(Raw) == 4) {
+        bits = __builtin_bswap32(bits);
+    } else if constexpr (sizeof(Raw) == 8) {
+        bits = __builtin_bswap64(bits);
+    }
+    return std::bit_cast<Raw>(bits);
+}
+
+// Calls visit(fitsRow, rows, samples) for runs of whole rows [firstRow, lastRow) of one plane,
+// FITS row 0 (the bottom) first, the samples as stored: BZERO and BSCALE are applied by the
+// caller. CFITSIO has found the header and the data; the samples, plain big-endian numbers
+// whose extent ReadShape checked, are taken straight from the bytes, which is several times
+// faster than CFITSIO's own copies.
 template <typename Raw, typename Visit>
-void FitsReader::ForEachChunk(int plane, std::vector<Raw>& buffer, Visit visit) const {
+void FitsReader::ForEachChunk(int plane, std::int64_t firstRow, std::int64_t lastRow,
+                              std::vector<Raw>& buffer, Visit visit) const {
     const std::int64_t rowsPerChunk = std::max<std::int64_t>(1, kChunkSamples / width_);
     buffer.resize(static_cast<std::size_t>(std::min(rowsPerChunk, height_) * width_));
-    constexpr int kType = std::is_same_v<Raw, std::uint8_t>   ? TBYTE
-                          : std::is_same_v<Raw, std::int16_t> ? TSHORT
-                          : std::is_same_v<Raw, std::int32_t> ? TINT
-                          : std::is_same_v<Raw, long long>    ? TLONGLONG
-                          : std::is_same_v<Raw, float>        ? TFLOAT
-                                                              : TDOUBLE;
-    for (std::int64_t first = 0; first < height_; first += rowsPerChunk) {
-        const std::int64_t rows = std::min(rowsPerChunk, height_ - first);
-        std::array<LONGLONG, 3> start = {1, first + 1, plane + 1};
-        int status = 0;
-        int anyNull = 0;
-        fits_read_pixll(file_.get(), kType, start.data(), rows * width_, nullptr, buffer.data(),
-                        &anyNull, &status);
-        Check(status);
-        visit(first, rows, std::span<const Raw>(buffer.data(), static_cast<std::size_t>(rows * width_)));
+    for (std::int64_t first = firstRow; first < lastRow; first += rowsPerChunk) {
+        const std::int64_t rows = std::min(rowsPerChunk, lastRow - first);
+        const std::int64_t count = rows * width_;
+        const std::byte* in =
+            bytes_.data() + dataStart_ +
+            ((plane * height_ + first) * width_) * static_cast<std::int64_t>(sizeof(Raw));
+        for (std::int64_t i = 0; i < count; ++i) {
+            buffer[static_cast<std::size_t>(i)] =
+                BigEndian<Raw>(in + i * static_cast<std::int64_t>(sizeof(Raw)));
+        }
+        visit(first, rows, std::span<const Raw>(buffer.data(), static_cast<std::size_t>(count)));
     }
 }
 
@@ -269,10 +330,7 @@ struct LevelMap {
 
 template <typename Raw>
 Picture FitsReader::ReadSamples() {
-    int status = 0;
-    // Raw samples: scaling is applied here, where BLANK and the range are known.
-    fits_set_bscale(file_.get(), 1.0, 0.0, &status);
-    Check(status);
+    // Scaling is applied here, where BLANK and the range are known.
     LevelMap map;
     map.scale = scale_;
     map.zero = zero_;
@@ -292,7 +350,7 @@ Picture FitsReader::ReadSamples() {
         double low = std::numeric_limits<double>::infinity();
         double high = -low;
         for (int plane = 0; plane < planes_; ++plane) {
-            ForEachChunk<Raw>(plane, buffer, [&](std::int64_t, std::int64_t, std::span<const Raw> samples) {
+            ForEachChunk<Raw>(plane, 0, height_, buffer, [&](std::int64_t, std::int64_t, std::span<const Raw> samples) {
                 for (Raw raw : samples) {
                     if (!map.IsMissing(raw)) {
                         const double value = map.Physical(raw);
@@ -320,18 +378,25 @@ Picture FitsReader::ReadSamples() {
     const auto rowOf = [&](std::int64_t fitsRow) {
         return topDown_ ? static_cast<int>(fitsRow) : height - 1 - static_cast<int>(fitsRow);
     };
+    // Bands of rows on both cores, each with its own buffer, all planes of its rows.
     const auto fill = [&](auto& image, auto pack) {
-        for (int plane = 0; plane < planes_; ++plane) {
-            ForEachChunk<Raw>(plane, buffer, [&](std::int64_t first, std::int64_t rows, std::span<const Raw> samples) {
-                for (std::int64_t r = 0; r < rows; ++r) {
-                    auto row = image.mutableRow(rowOf(first + r));
-                    const Raw* in = samples.data() + r * width_;
-                    for (int x = 0; x < width; ++x) {
-                        pack(row[static_cast<std::size_t>(x)], plane, in[x]);
+        auto store = image.mutablePixels();
+        ForEachRowBand(height, store.size(), [&](int firstRow, int lastRow) {
+            std::vector<Raw> samplesOfBand;
+            for (int plane = 0; plane < planes_; ++plane) {
+                ForEachChunk<Raw>(plane, firstRow, lastRow, samplesOfBand,
+                                  [&](std::int64_t first, std::int64_t rows, std::span<const Raw> samples) {
+                    for (std::int64_t r = 0; r < rows; ++r) {
+                        auto* row = store.data() + static_cast<std::size_t>(rowOf(first + r)) *
+                                                       static_cast<std::size_t>(width);
+                        const Raw* in = samples.data() + r * width_;
+                        for (int x = 0; x < width; ++x) {
+                            pack(row[x], plane, in[x]);
+                        }
                     }
-                }
-            });
-        }
+                });
+            }
+        });
     };
 
     Picture picture;
@@ -383,13 +448,9 @@ Picture FitsReader::Read() {
         scale_ = 1.0;  // a scale of 0 would make every pixel the same
     }
     if (bitpix_ > 0) {
-        long long blank = 0;
-        int status = 0;
-        fits_read_key(file_.get(), TLONGLONG, "BLANK", &blank, nullptr, &status);
-        if (status == 0) {
-            blank_ = blank;
-        } else {
-            FitsStatusText(status);
+        const auto blank = NumberKey("BLANK");
+        if (blank && *blank == std::floor(*blank) && std::abs(*blank) < 9.2e18) {
+            blank_ = static_cast<long long>(*blank);
         }
     }
     if (const auto order = TextKey("ROWORDER")) {
