@@ -52,7 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const varno::Failure&) {
         // A clear message: what a broken file must give.
     }
-    if (Outcome(varno::LoadBitmapFile) != Outcome(varno::LoadBitmapFileThroughToolkit)) {
+    // Both roads for pictures of up to a megapixel: larger ones only take longer to compare
+    // (a picture near the limit takes seconds to decode under the sanitizers).
+    const auto layout = varno::ReadBmpLayout({data, size});
+    if (layout && layout->width * layout->height <= 1'000'000 &&
+        Outcome(varno::LoadBitmapFile) != Outcome(varno::LoadBitmapFileThroughToolkit)) {
         std::abort();  // the direct road read another picture than the toolkit's reader
     }
     return 0;

@@ -488,6 +488,19 @@ TEST_F(FitsFileTest, BrokenAndHostileFilesEndInAClearMessage) {
     }
 }
 
+TEST_F(FitsFileTest, MalformedNumbersInTheHeaderAreIgnored) {
+    // Found by fuzzing: a long malformed BLANK value overran a buffer inside CFITSIO.
+    auto cards = ImageCards(16, {2, 1});
+    cards.push_back(Card("BLANK", std::string(60, '\x9F')));
+    cards.push_back(Card("EXPTIME", "'soon'"));
+    cards.push_back(Card("OBSERVER", "'O''Brien'"));
+    const Picture picture =
+        LoadFitsFile(write(Join({HeaderUnit(cards), Samples(16, {-32768, 100})})));
+    EXPECT_TRUE(picture.pixels == PicturePixels(DeepGreyRows(2, {0, 65535})));
+    EXPECT_FALSE(picture.facts.exposureSeconds.has_value());
+    EXPECT_EQ(picture.facts.observer, "O'Brien");
+}
+
 TEST_F(FitsFileTest, FloatsThatAreAllNaNOrInfiniteReadAsBlack) {
     const Bytes file = Join({HeaderUnit(ImageCards(-32, {2, 2})), Samples(-32, {kNaN, kInf, -kInf, kNaN})});
     const Picture picture = LoadFitsFile(write(file));
