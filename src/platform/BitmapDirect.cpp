@@ -18,6 +18,7 @@
 #endif
 
 #include "Unit2/ParallelRows.h"
+#include "platform/HugePages.h"
 
 namespace varno {
 namespace {
@@ -123,6 +124,7 @@ std::optional<Image> ReadBitmapDirect(QFile& file, const BmpLayout& layout, bool
 
     Image picture = Image::Uninitialised(width, height);
     std::span<PackedColour> store = picture.mutablePixels();
+    AdviseHugePages(store.data(), store.size_bytes());
     std::atomic<bool> complete = true;
 #if defined(VARNO_HAVE_PREAD)
     const std::size_t pixels = picture.pixelCount();

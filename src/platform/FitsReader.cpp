@@ -16,17 +16,20 @@
 #include <type_traits>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <tmmintrin.h>  // SSSE3 byte shuffles
+#endif
+
 #include "Unit2/BmpHeader.h"
 #include "Unit2/Failure.h"
 #include "Unit2/ParallelRows.h"
 #include "platform/FitsFile.h"
 #include "platform/FitsHandle.h"
+#include "platform/HugePages.h"
 
 namespace varno {
 namespace {
 
-// Samples read per call to CFITSIO: whole rows of about this many samples.
-constexpr std::int64_t kChunkSamples = std::int64_t{1} << 18;
 // More headers than this before an image extension are taken as a hostile file.
 constexpr int kMaxHeaderUnits = 1000;
 
@@ -55,9 +58,6 @@ class FitsReader {
 
     template <typename Raw>
     Picture ReadSamples();
-    template <typename Raw, typename Visit>
-    void ForEachChunk(int plane, std::int64_t firstRow, std::int64_t lastRow,
-                      std::vector<Raw>& buffer, Visit visit) const;
 
     std::span<const std::byte> bytes_;
     std::string name_;
@@ -257,30 +257,6 @@ Raw BigEndian(const std::byte* at) {
     return std::bit_cast<Raw>(bits);
 }
 
-// Calls visit(fitsRow, rows, samples) for runs of whole rows [firstRow, lastRow) of one plane,
-// FITS row 0 (the bottom) first, the samples as stored: BZERO and BSCALE are applied by the
-// caller. CFITSIO has found the header and the data; the samples, plain big-endian numbers
-// whose extent ReadShape checked, are taken straight from the bytes, which is several times
-// faster than CFITSIO's own copies.
-template <typename Raw, typename Visit>
-void FitsReader::ForEachChunk(int plane, std::int64_t firstRow, std::int64_t lastRow,
-                              std::vector<Raw>& buffer, Visit visit) const {
-    const std::int64_t rowsPerChunk = std::max<std::int64_t>(1, kChunkSamples / width_);
-    buffer.resize(static_cast<std::size_t>(std::min(rowsPerChunk, height_) * width_));
-    for (std::int64_t first = firstRow; first < lastRow; first += rowsPerChunk) {
-        const std::int64_t rows = std::min(rowsPerChunk, lastRow - first);
-        const std::int64_t count = rows * width_;
-        const std::byte* in =
-            bytes_.data() + dataStart_ +
-            ((plane * height_ + first) * width_) * static_cast<std::int64_t>(sizeof(Raw));
-        for (std::int64_t i = 0; i < count; ++i) {
-            buffer[static_cast<std::size_t>(i)] =
-                BigEndian<Raw>(in + i * static_cast<std::int64_t>(sizeof(Raw)));
-        }
-        visit(first, rows, std::span<const Raw>(buffer.data(), static_cast<std::size_t>(count)));
-    }
-}
-
 // How samples become levels of 0 .. 65535 (or 0 .. 255 for unscaled bytes).
 struct LevelMap {
     double scale = 1.0;
@@ -328,6 +304,60 @@ struct LevelMap {
     }
 };
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Unsigned 16-bit samples (BZERO 32768): swap the bytes, flip the top bit, eight at a time.
+__attribute__((target("ssse3"))) void UnsignedLevels(const std::byte* in,
+                                                     std::span<std::uint16_t> levels) {
+    const __m128i swap = _mm_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
+    const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
+    std::size_t x = 0;
+    for (; x + 8 <= levels.size(); x += 8) {
+        const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&levels[x]),
+                         _mm_xor_si128(_mm_shuffle_epi8(raw, swap), flip));
+    }
+    for (; x < levels.size(); ++x) {
+        levels[x] = static_cast<std::uint16_t>(BigEndian<std::int16_t>(in + 2 * x) + 32768);
+    }
+}
+bool HasShuffle() {
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+#else
+void UnsignedLevels(const std::byte*, std::span<std::uint16_t>) {}
+bool HasShuffle() {
+    return false;
+}
+#endif
+
+// The levels of one row of one plane. Integers kept as they are without BLANK take a tight
+// loop the compiler vectorises; everything else goes sample by sample through the map.
+template <typename Raw>
+void RowLevels(const std::byte* in, const LevelMap& map, std::span<std::uint16_t> levels) {
+    constexpr auto kSize = static_cast<std::ptrdiff_t>(sizeof(Raw));
+    const auto count = static_cast<std::ptrdiff_t>(levels.size());
+    if constexpr (std::is_integral_v<Raw> && sizeof(Raw) <= 2) {
+        if (map.offset && !map.blank) {
+            if (sizeof(Raw) == 2 && *map.offset == 32768 && HasShuffle()) {
+                UnsignedLevels(in, levels);
+                return;
+            }
+            const auto offset = static_cast<int>(*map.offset);
+            for (std::ptrdiff_t x = 0; x < count; ++x) {
+                const int level = static_cast<int>(BigEndian<Raw>(in + x * kSize)) + offset;
+                levels[static_cast<std::size_t>(x)] =
+                    static_cast<std::uint16_t>(std::clamp(level, 0, 65535));
+            }
+            return;
+        }
+    }
+    for (std::ptrdiff_t x = 0; x < count; ++x) {
+        levels[static_cast<std::size_t>(x)] =
+            static_cast<std::uint16_t>(map.Level(BigEndian<Raw>(in + x * kSize)));
+    }
+}
+
 template <typename Raw>
 Picture FitsReader::ReadSamples() {
     // Scaling is applied here, where BLANK and the range are known.
@@ -335,7 +365,10 @@ Picture FitsReader::ReadSamples() {
     map.scale = scale_;
     map.zero = zero_;
     map.blank = blank_;
-    std::vector<Raw> buffer;
+    const auto rowStart = [&](int plane, std::int64_t fitsRow) {
+        return bytes_.data() + dataStart_ +
+               ((plane * height_ + fitsRow) * width_) * static_cast<std::int64_t>(sizeof(Raw));
+    };
 
     const bool eightBit = bitpix_ == 8 && scale_ == 1.0 && zero_ == 0.0;
     bool needRange = bitpix_ != 8 && bitpix_ != 16;
@@ -350,8 +383,10 @@ Picture FitsReader::ReadSamples() {
         double low = std::numeric_limits<double>::infinity();
         double high = -low;
         for (int plane = 0; plane < planes_; ++plane) {
-            ForEachChunk<Raw>(plane, 0, height_, buffer, [&](std::int64_t, std::int64_t, std::span<const Raw> samples) {
-                for (Raw raw : samples) {
+            for (std::int64_t fitsRow = 0; fitsRow < height_; ++fitsRow) {
+                const std::byte* in = rowStart(plane, fitsRow);
+                for (std::int64_t x = 0; x < width_; ++x) {
+                    const Raw raw = BigEndian<Raw>(in + x * static_cast<std::int64_t>(sizeof(Raw)));
                     if (!map.IsMissing(raw)) {
                         const double value = map.Physical(raw);
                         if (std::isfinite(value)) {
@@ -360,7 +395,7 @@ Picture FitsReader::ReadSamples() {
                         }
                     }
                 }
-            });
+            }
         }
         const bool fits16 = low >= 0.0 && high <= 65535.0;
         map.linear = bitpix_ != 8 && bitpix_ != 16 ? true : !fits16;
@@ -371,30 +406,34 @@ Picture FitsReader::ReadSamples() {
         std::abs(zero_) < 1e15) {
         map.offset = static_cast<long long>(zero_);
     }
+    if (eightBit) {
+        map.offset = 0;  // bytes as they are; BLANK still reads as 0
+    }
 
     const int width = static_cast<int>(width_);
     const int height = static_cast<int>(height_);
     const bool grey = planes_ == 1;
-    const auto rowOf = [&](std::int64_t fitsRow) {
-        return topDown_ ? static_cast<int>(fitsRow) : height - 1 - static_cast<int>(fitsRow);
-    };
-    // Bands of rows on both cores, each with its own buffer, all planes of its rows.
+    // Bands of rows on both cores; each row's planes are turned into levels, then packed in
+    // one pass over the row's pixels.
     const auto fill = [&](auto& image, auto pack) {
         auto store = image.mutablePixels();
+        AdviseHugePages(store.data(), store.size_bytes());
         ForEachRowBand(height, store.size(), [&](int firstRow, int lastRow) {
-            std::vector<Raw> samplesOfBand;
-            for (int plane = 0; plane < planes_; ++plane) {
-                ForEachChunk<Raw>(plane, firstRow, lastRow, samplesOfBand,
-                                  [&](std::int64_t first, std::int64_t rows, std::span<const Raw> samples) {
-                    for (std::int64_t r = 0; r < rows; ++r) {
-                        auto* row = store.data() + static_cast<std::size_t>(rowOf(first + r)) *
-                                                       static_cast<std::size_t>(width);
-                        const Raw* in = samples.data() + r * width_;
-                        for (int x = 0; x < width; ++x) {
-                            pack(row[x], plane, in[x]);
-                        }
-                    }
-                });
+            std::vector<std::uint16_t> levels(static_cast<std::size_t>(width) * 3);
+            const std::span<std::uint16_t> red(levels.data(), static_cast<std::size_t>(width));
+            const std::span<std::uint16_t> green = grey ? red : std::span(red.end(), red.size());
+            const std::span<std::uint16_t> blue = grey ? red : std::span(green.end(), red.size());
+            for (int fitsRow = firstRow; fitsRow < lastRow; ++fitsRow) {
+                RowLevels<Raw>(rowStart(0, fitsRow), map, red);
+                if (!grey) {
+                    RowLevels<Raw>(rowStart(1, fitsRow), map, green);
+                    RowLevels<Raw>(rowStart(2, fitsRow), map, blue);
+                }
+                const int y = topDown_ ? fitsRow : height - 1 - fitsRow;
+                auto* row = store.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+                for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
+                    row[x] = pack(red[x], green[x], blue[x]);
+                }
             }
         });
     };
@@ -407,29 +446,14 @@ Picture FitsReader::ReadSamples() {
     picture.facts = facts_;
     if (eightBit) {
         Image image = Image::Uninitialised(width, height);
-        fill(image, [&](PackedColour& pixel, int plane, Raw raw) {
-            const auto level = static_cast<std::uint32_t>(map.IsMissing(raw) ? 0 : raw);
-            if (grey) {
-                pixel = static_cast<PackedColour>(level * 0x010101u);
-            } else if (plane == 0) {
-                pixel = static_cast<PackedColour>(level);
-            } else {
-                pixel = static_cast<PackedColour>(static_cast<std::uint32_t>(pixel) |
-                                                  (level << (8 * plane)));
-            }
+        fill(image, [](std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+            return static_cast<PackedColour>(r | (g << 8) | (b << 16));
         });
         picture.pixels = std::move(image);
     } else {
         DeepImage image = DeepImage::Uninitialised(width, height);
-        fill(image, [&](DeepColour& pixel, int plane, Raw raw) {
-            const auto level = static_cast<DeepColour>(map.Level(raw));
-            if (grey) {
-                pixel = level * 0x0000000100010001ULL;
-            } else if (plane == 0) {
-                pixel = level;
-            } else {
-                pixel |= level << (16 * plane);
-            }
+        fill(image, [](DeepColour r, DeepColour g, DeepColour b) {
+            return r | (g << 16) | (b << 32);
         });
         picture.pixels = std::move(image);
     }
@@ -488,8 +512,11 @@ Picture LoadFitsFile(const QString& fileName) {
     if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly)) {
         throw Failure("Cannot open file " + fileName.toStdString());
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    // Read into a buffer of the file's size, on huge pages: a FITS file may be large.
+    const qint64 size = file.size();
+    QByteArray bytes(size, Qt::Uninitialized);
+    AdviseHugePages(bytes.data(), static_cast<std::size_t>(size));
+    if (file.read(bytes.data(), size) != size) {
         throw Failure("Cannot open file " + fileName.toStdString());
     }
     return LoadFitsBytes(std::as_bytes(std::span(bytes.constData(), static_cast<std::size_t>(bytes.size()))),

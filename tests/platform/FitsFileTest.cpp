@@ -307,8 +307,17 @@ TEST_F(FitsFileTest, WrittenPicturesReadBackEqual) {
             deepGrey.setPixel(x, y, DeepGrey(v));
         }
     }
+    // Wide enough for the eight-sample steps of the unsigned 16-bit road, and their tail.
+    DeepImage wide(21, 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 21; ++x) {
+            const int v = (x * 3119 + y * 40009) % 65536;
+            wide.setPixel(x, y, PackDeepColour(v, (v + 32768) % 65536, 65535 - v));
+        }
+    }
     const RoundTrip cases[] = {
         {"8-bit colour widened to 16 bits", colour, std::nullopt, Widened(colour), 3},
+        {"16-bit colour 21 wide", wide, std::nullopt, wide, 3},
         {"8-bit colour at depth 8", colour, 8, colour, 3},
         {"8-bit grey at depth 8", grey, 8, grey, 1},
         {"16-bit colour", deepColour, std::nullopt, deepColour, 3},
