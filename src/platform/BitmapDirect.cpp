@@ -55,8 +55,9 @@ __attribute__((target("ssse3"))) void ConvertRowShuffled(const unsigned char* in
     const __m128i order24 = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
     const __m128i order32 = _mm_setr_epi8(2, 1, 0, -1, 6, 5, 4, -1, 10, 9, 8, -1, 14, 13, 12, -1);
     const __m128i order = bytesPerPixel == 3 ? order24 : order32;
+    const std::ptrdiff_t step = std::ptrdiff_t{4} * bytesPerPixel;
     std::size_t x = 0;
-    for (; x + 4 <= out.size(); x += 4, in += 4 * bytesPerPixel) {
+    for (; x + 4 <= out.size(); x += 4, in += step) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(&out[x]), _mm_shuffle_epi8(bytes, order));
     }

@@ -210,16 +210,17 @@ std::optional<std::string> FitsReader::TextKey(const char* key) const {
 
 // A finite number, also with FITS's D exponent (1.5D3).
 std::optional<double> FitsReader::NumberKey(const char* key) const {
-    auto raw = RawValue(key);
+    const auto raw = RawValue(key);
     if (!raw || raw->empty()) {
         return std::nullopt;
     }
-    std::replace(raw->begin(), raw->end(), 'D', 'E');
-    std::replace(raw->begin(), raw->end(), 'd', 'e');
+    std::string text = raw->front() == '+' ? raw->substr(1) : *raw;
+    std::replace(text.begin(), text.end(), 'D', 'E');
+    std::replace(text.begin(), text.end(), 'd', 'e');
     double value = 0.0;
-    const char* end = raw->data() + raw->size();
-    const auto [stop, error] = std::from_chars(raw->data() + (raw->front() == '+' ? 1 : 0), end, value);
-    if (error != std::errc() || stop != end || !std::isfinite(value)) {
+    const std::string_view view = text;
+    const auto [stop, error] = std::from_chars(view.data(), view.data() + view.size(), value);
+    if (error != std::errc() || stop != view.data() + view.size() || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;

@@ -51,7 +51,7 @@ class FitsBuilder {
     // CFITSIO keeps the addresses of data_ and size_ and updates them when it grows the buffer
     // with realloc; the buffer is freed here after the file is closed.
     explicit FitsBuilder(const QString& fileName) : fileName_(fileName) {
-        data_ = std::malloc(kBlockBytes);  // NOLINT(cppcoreguidelines-no-malloc)
+        data_ = std::malloc(kBlockBytes);  // NOLINT(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory)
         if (data_ == nullptr) {
             Fail();
         }
@@ -62,7 +62,7 @@ class FitsBuilder {
     }
     ~FitsBuilder() {
         file_.reset();
-        std::free(data_);  // NOLINT(cppcoreguidelines-no-malloc)
+        std::free(data_);  // NOLINT(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory)
     }
     FitsBuilder(const FitsBuilder&) = delete;
     FitsBuilder& operator=(const FitsBuilder&) = delete;

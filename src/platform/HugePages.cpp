@@ -16,6 +16,7 @@ void AdviseHugePages(void* data, std::size_t bytes) noexcept {
     const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
     const std::uintptr_t last = (begin + bytes) & ~(kHugePage - 1);
     if (last > first) {
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): the page boundaries are computed addresses
         ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
     }
 #else

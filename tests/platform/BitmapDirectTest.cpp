@@ -60,14 +60,14 @@ class BitmapDirectTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(directory_.isValid()); }
     QString write(const Bytes& bytes) const {
-        const QString fileName = directory_.filePath("picture.bmp");
+        QString fileName = directory_.filePath("picture.bmp");
         testing::WriteBytes(fileName.toStdString(), bytes);
         return fileName;
     }
     // Both roads give the same outcome; returns it.
     Outcome bothRoads(const Bytes& bytes) const {
         const QString fileName = write(bytes);
-        const Outcome direct = OutcomeOf(LoadBitmapFile, fileName);
+        Outcome direct = OutcomeOf(LoadBitmapFile, fileName);
         const Outcome toolkit = OutcomeOf(LoadBitmapFileThroughToolkit, fileName);
         EXPECT_TRUE(direct == toolkit) << "direct: " << direct.failure
                                        << " toolkit: " << toolkit.failure;

@@ -113,7 +113,7 @@ DeepImage DeepGreyRows(int width, const std::vector<int>& levelsTopFirst) {
     DeepImage image(width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            image.setPixel(x, y, DeepGrey(levelsTopFirst[static_cast<std::size_t>(y * width + x)]));
+            image.setPixel(x, y, DeepGrey(levelsTopFirst[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]));
         }
     }
     return image;
@@ -136,7 +136,7 @@ class FitsFileTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(directory_.isValid()); }
     QString write(const Bytes& bytes, const QString& name = "picture.fits") const {
-        const QString fileName = directory_.filePath(name);
+        QString fileName = directory_.filePath(name);
         testing::WriteBytes(fileName.toStdString(), bytes);
         return fileName;
     }
@@ -165,7 +165,8 @@ struct ReadCase {
 
 TEST_F(FitsFileTest, SamplesOfEveryTypeBecomeTheirLevels) {
     // Samples are listed as stored: FITS row 1 (the picture's bottom) first.
-    const auto grey = [](int bitpix, std::vector<std::string> extra, std::vector<double> samples) {
+    const auto grey = [](int bitpix, const std::vector<std::string>& extra,
+                         const std::vector<double>& samples) {
         std::vector<std::string> cards = ImageCards(bitpix, {3, 2});
         cards.insert(cards.end(), extra.begin(), extra.end());
         return Join({HeaderUnit(cards), Samples(bitpix, samples)});
@@ -386,7 +387,7 @@ TEST_F(FitsFileTest, WrittenFileCarriesItsKeywordsAndRowsBottomUp) {
     EXPECT_EQ(text("OBSERVER"), "A. Observer");
     EXPECT_EQ(text("CREATOR"), "Varno Image Creator");
 
-    std::vector<unsigned short> samples(4 * 3 * 3);
+    std::vector<unsigned short> samples(std::size_t{4} * 3 * 3);
     int anyNull = 0;
     long first[3] = {1, 1, 1};
     fits_read_pix(file.get(), TUSHORT, first, static_cast<long>(samples.size()), nullptr,
@@ -442,7 +443,7 @@ struct HostileCase {
 TEST_F(FitsFileTest, BrokenAndHostileFilesEndInAClearMessage) {
     const Bytes good = Join({HeaderUnit(ImageCards(16, {4, 3})), Samples(16, std::vector<double>(12, 5))});
     const std::string allowed = "; only 2 (grey) or 3 with 3 planes (colour) can be opened";
-    const auto header = [](int bitpix, std::vector<long long> axes) {
+    const auto header = [](int bitpix, const std::vector<long long>& axes) {
         return Join({HeaderUnit(ImageCards(bitpix, axes)), Bytes(2880, 0)});
     };
     const HostileCase cases[] = {
