@@ -513,8 +513,13 @@ Picture LoadFitsFile(const QString& fileName) {
     if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly)) {
         throw Failure("Cannot open file " + fileName.toStdString());
     }
-    // Read into a buffer of the file's size, on huge pages: a FITS file may be large.
+    // Read into a buffer of the file's size, on huge pages: a FITS file may be large. The
+    // largest picture that opens (100 megapixels, three planes of 64-bit samples) takes 2.4 GB.
+    constexpr qint64 kMaxFileBytes = qint64{4} << 30;
     const qint64 size = file.size();
+    if (size > kMaxFileBytes) {
+        throw Failure(fileName.toStdString() + " is too large: more than 4 GB");
+    }
     QByteArray bytes(size, Qt::Uninitialized);
     AdviseHugePages(bytes.data(), static_cast<std::size_t>(size));
     if (file.read(bytes.data(), size) != size) {
