@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "Unit2/BmpHeader.h"
 #include "Unit2/Failure.h"
 #include "Unit2/PixelOrder.h"
+#include "platform/BitmapDirect.h"
 
 namespace varno {
 namespace {
@@ -60,9 +63,7 @@ void CopyConverted(const QImage& decoded, Image& picture) {
     }
 }
 
-}  // namespace
-
-Image LoadBitmapFile(const QString& fileName) {
+Image LoadBitmap(const QString& fileName, bool allowDirect) {
     const std::string cannotOpen = "Cannot open file " + fileName.toStdString();
     QFile file(fileName);
     if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly)) {
@@ -82,6 +83,16 @@ Image LoadBitmapFile(const QString& fileName) {
     }
     if (IsUncompressed(*layout) && UncompressedFileSize(*layout) > file.size()) {
         ThrowNotValid();  // rows are missing: a truncated file
+    }
+    const auto headBytes = std::span(reinterpret_cast<const unsigned char*>(head.constData()),
+                                     static_cast<std::size_t>(head.size()));
+    if (allowDirect && TakesDirectRoad(headBytes)) {
+        const bool topDown = (headBytes[25] & 0x80) != 0;  // a negative height
+        std::optional<Image> picture = ReadBitmapDirect(file, *layout, topDown);
+        if (!picture) {
+            ThrowNotValid();
+        }
+        return std::move(*picture);
     }
 
     RaiseReaderAllocationLimit();
@@ -124,6 +135,16 @@ Image LoadBitmapFile(const QString& fileName) {
         CopyConverted(decoded, picture);
     }
     return picture;
+}
+
+}  // namespace
+
+Image LoadBitmapFile(const QString& fileName) {
+    return LoadBitmap(fileName, true);
+}
+
+Image LoadBitmapFileThroughToolkit(const QString& fileName) {
+    return LoadBitmap(fileName, false);
 }
 
 }  // namespace varno

@@ -1,0 +1,532 @@
+// The FITS reader: CFITSIO finds the picture and hands over its raw samples; this file checks
+// the shape and size, and turns the samples into the program's pixels.
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#if defined(__x86_64__)
+#include <tmmintrin.h>  // SSSE3 byte shuffles
+#endif
+
+#include "Unit2/BmpHeader.h"
+#include "Unit2/Failure.h"
+#include "Unit2/ParallelRows.h"
+#include "platform/FitsFile.h"
+#include "platform/FitsHandle.h"
+#include "platform/HugePages.h"
+
+namespace varno {
+namespace {
+
+// More headers than this before an image extension are taken as a hostile file.
+constexpr int kMaxHeaderUnits = 1000;
+
+class FitsReader {
+  public:
+    FitsReader(std::span<const std::byte> bytes, std::string name)
+        : bytes_(bytes), name_(std::move(name)) {}
+
+    Picture Read();
+
+  private:
+    [[noreturn]] void Fail(const std::string& reason) const { throw Failure(name_ + reason); }
+    void Check(int status) const {
+        if (status != 0) {
+            Fail(" is not a valid FITS file: " + FitsStatusText(status));
+        }
+    }
+
+    void Open();
+    void MoveToPicture();
+    void ReadShape();
+    void ReadFacts(PictureFacts& facts) const;
+    std::optional<std::string> RawValue(const char* key) const;
+    std::optional<std::string> TextKey(const char* key) const;
+    std::optional<double> NumberKey(const char* key) const;
+
+    template <typename Raw>
+    Picture ReadSamples();
+
+    std::span<const std::byte> bytes_;
+    std::string name_;
+    void* memoryData_ = nullptr;  // CFITSIO's view of bytes_; outlives file_
+    std::size_t memorySize_ = 0;
+    FitsHandle file_;
+    int bitpix_ = 0;
+    std::int64_t width_ = 0;
+    std::int64_t height_ = 0;
+    int planes_ = 1;
+    std::int64_t dataStart_ = 0;  // where the samples begin in bytes_
+    bool topDown_ = false;
+    double scale_ = 1.0;
+    double zero_ = 0.0;
+    std::optional<long long> blank_;
+    PictureFacts facts_;
+};
+
+void FitsReader::Open() {
+    // Every FITS file starts with a header block whose first keyword is SIMPLE.
+    constexpr std::string_view kSimple = "SIMPLE  =";
+    if (bytes_.size() < kSimple.size() ||
+        !std::equal(kSimple.begin(), kSimple.end(), bytes_.begin(),
+                    [](char c, std::byte b) { return static_cast<std::byte>(c) == b; })) {
+        Fail(" is not a FITS file");
+    }
+    // CFITSIO only reads a file opened READONLY; its interface has no const. It keeps the
+    // addresses of the buffer's pointer and size while the file is open. The name given is
+    // empty so that nothing in the file's real name is taken as a filter or an extension.
+    memoryData_ = const_cast<std::byte*>(bytes_.data());  // NOLINT(cppcoreguidelines-pro-type-const-cast)
+    memorySize_ = bytes_.size();
+    fitsfile* opened = nullptr;
+    int status = 0;
+    fits_open_memfile(&opened, "", READONLY, &memoryData_, &memorySize_, 0, nullptr, &status);
+    file_.reset(opened);
+    Check(status);
+}
+
+void FitsReader::MoveToPicture() {
+    int status = 0;
+    int axes = 0;
+    fits_get_img_dim(file_.get(), &axes, &status);
+    Check(status);
+    for (int unit = 1; axes == 0; ++unit) {
+        int type = 0;
+        if (unit > kMaxHeaderUnits) {
+            Fail(" holds no picture");
+        }
+        fits_movrel_hdu(file_.get(), 1, &type, &status);
+        if (status == END_OF_FILE) {
+            FitsStatusText(status);
+            Fail(" holds no picture");
+        }
+        Check(status);
+        if (type == IMAGE_HDU) {
+            fits_get_img_dim(file_.get(), &axes, &status);
+            Check(status);
+            if (axes == 0) {
+                Fail(" holds no picture");
+            }
+        }
+    }
+    int compressed = fits_is_compressed_image(file_.get(), &status);
+    Check(status);
+    if (compressed != 0) {
+        Fail(" holds a tile-compressed picture, which cannot be opened");
+    }
+}
+
+void FitsReader::ReadShape() {
+    int status = 0;
+    int axes = 0;
+    std::array<LONGLONG, 3> sizes{};
+    fits_get_img_paramll(file_.get(), 3, &bitpix_, &axes, sizes.data(), &status);
+    Check(status);
+    const std::string allowed = "; only 2 (grey) or 3 with 3 planes (colour) can be opened";
+    if (axes < 2 || axes > 3) {
+        Fail(" has " + std::to_string(axes) + (axes == 1 ? " axis" : " axes") + allowed);
+    }
+    planes_ = axes == 3 ? static_cast<int>(std::min<LONGLONG>(sizes[2], 4)) : 1;
+    if (axes == 3 && sizes[2] != 1 && sizes[2] != 3) {
+        Fail(" has 3 axes with " + std::to_string(sizes[2]) + " planes" + allowed);
+    }
+    width_ = sizes[0];
+    height_ = sizes[1];
+    if (width_ <= 0 || height_ <= 0) {
+        Fail(" holds an empty picture");
+    }
+    if (width_ > kMaxPicturePixels || height_ > kMaxPicturePixels ||
+        width_ * height_ > kMaxPicturePixels) {
+        Fail(" is too large: " + std::to_string(width_) + " x " + std::to_string(height_) +
+             " pixels (at most 100 megapixels)");
+    }
+    LONGLONG headerStart = 0;
+    LONGLONG dataStart = 0;
+    LONGLONG dataEnd = 0;
+    fits_get_hduaddrll(file_.get(), &headerStart, &dataStart, &dataEnd, &status);
+    Check(status);
+    const std::int64_t dataBytes = width_ * height_ * planes_ * (std::abs(bitpix_) / 8);
+    if (dataStart < 0 || dataStart + dataBytes > static_cast<std::int64_t>(bytes_.size())) {
+        Fail(" is incomplete: its pixel data ends early");
+    }
+    dataStart_ = dataStart;
+}
+
+// Keyword values are taken as the header's text and parsed here: CFITSIO's own conversion of
+// a malformed number overruns a buffer (found by fuzzing).
+std::optional<std::string> FitsReader::RawValue(const char* key) const {
+    char value[FLEN_VALUE] = {};
+    int status = 0;
+    fits_read_keyword(file_.get(), key, value, nullptr, &status);
+    if (status != 0) {
+        FitsStatusText(status);
+        return std::nullopt;
+    }
+    std::string text = value;
+    text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// A text value: between quotes, where two quotes stand for one; trailing blanks do not count.
+std::optional<std::string> FitsReader::TextKey(const char* key) const {
+    const auto raw = RawValue(key);
+    if (!raw || raw->empty()) {
+        return std::nullopt;
+    }
+    std::string text;
+    if ((*raw)[0] == '\'') {
+        for (std::size_t i = 1; i < raw->size(); ++i) {
+            if ((*raw)[i] == '\'') {
+                if (i + 1 < raw->size() && (*raw)[i + 1] == '\'') {
+                    text += '\'';
+                    ++i;
+                    continue;
+                }
+                break;
+            }
+            text += (*raw)[i];
+        }
+    } else {
+        text = *raw;
+    }
+    text.erase(text.find_last_not_of(' ') + 1);
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+// A finite number, also with FITS's D exponent (1.5D3).
+std::optional<double> FitsReader::NumberKey(const char* key) const {
+    const auto raw = RawValue(key);
+    if (!raw || raw->empty()) {
+        return std::nullopt;
+    }
+    std::string text = raw->front() == '+' ? raw->substr(1) : *raw;
+    std::replace(text.begin(), text.end(), 'D', 'E');
+    std::replace(text.begin(), text.end(), 'd', 'e');
+    double value = 0.0;
+    const std::string_view view = text;
+    const auto [stop, error] = std::from_chars(view.data(), view.data() + view.size(), value);
+    if (error != std::errc() || stop != view.data() + view.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Facts of this header; those it does not give are kept from an earlier one.
+void FitsReader::ReadFacts(PictureFacts& facts) const {
+    const auto keep = [](auto& fact, auto value) {
+        if (value) {
+            fact = std::move(value);
+        }
+    };
+    keep(facts.dateObs, TextKey("DATE-OBS"));
+    keep(facts.dateEnd, TextKey("DATE-END"));
+    keep(facts.observer, TextKey("OBSERVER"));
+    keep(facts.exposureSeconds, NumberKey("EXPOSURE"));
+    keep(facts.exposureSeconds, NumberKey("EXPTIME"));
+}
+
+// One big-endian sample of the file.
+template <typename Raw>
+Raw BigEndian(const std::byte* at) {
+    using Bits = std::conditional_t<sizeof(Raw) == 1, std::uint8_t,
+                 std::conditional_t<sizeof(Raw) == 2, std::uint16_t,
+                 std::conditional_t<sizeof(Raw) == 4, std::uint32_t, std::uint64_t>>>;
+    Bits bits = 0;
+    std::memcpy(&bits, at, sizeof(bits));
+    if constexpr (sizeof(Raw) == 2) {
+        bits = __builtin_bswap16(bits);
+    } else if constexpr (sizeof(Raw) == 4) {
+        bits = __builtin_bswap32(bits);
+    } else if constexpr (sizeof(Raw) == 8) {
+        bits = __builtin_bswap64(bits);
+    }
+    return std::bit_cast<Raw>(bits);
+}
+
+// How samples become levels of 0 .. 65535 (or 0 .. 255 for unscaled bytes).
+struct LevelMap {
+    double scale = 1.0;
+    double zero = 0.0;
+    std::optional<long long> blank;
+    bool linear = false;  // map [low, high] onto the full range
+    std::optional<long long> offset;  // integers kept as they are: level = raw + offset
+    double low = 0.0;
+    double high = 0.0;
+
+    template <typename Raw>
+    bool IsMissing(Raw raw) const {
+        if constexpr (std::is_floating_point_v<Raw>) {
+            return !std::isfinite(raw);
+        } else {
+            return blank && static_cast<long long>(raw) == *blank;
+        }
+    }
+    template <typename Raw>
+    double Physical(Raw raw) const {
+        return zero + scale * static_cast<double>(raw);
+    }
+    template <typename Raw>
+    int Level(Raw raw) const {
+        if (IsMissing(raw)) {
+            return 0;
+        }
+        if constexpr (std::is_integral_v<Raw>) {
+            if (offset) {
+                return static_cast<int>(std::clamp<long long>(raw + *offset, 0, 65535));
+            }
+        }
+        const double value = Physical(raw);
+        if (!std::isfinite(value)) {
+            return 0;
+        }
+        if (!linear) {
+            return static_cast<int>(std::clamp(std::floor(value + 0.5), 0.0, 65535.0));
+        }
+        if (high <= low) {
+            return 0;  // a picture of one value, or none
+        }
+        const double level = (value - low) * 65535.0 / (high - low);
+        return static_cast<int>(std::clamp(std::floor(level + 0.5), 0.0, 65535.0));
+    }
+};
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Unsigned 16-bit samples (BZERO 32768): swap the bytes, flip the top bit, eight at a time.
+__attribute__((target("ssse3"))) void UnsignedLevels(const std::byte* in,
+                                                     std::span<std::uint16_t> levels) {
+    const __m128i swap = _mm_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
+    const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
+    std::size_t x = 0;
+    for (; x + 8 <= levels.size(); x += 8) {
+        const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&levels[x]),
+                         _mm_xor_si128(_mm_shuffle_epi8(raw, swap), flip));
+    }
+    for (; x < levels.size(); ++x) {
+        levels[x] = static_cast<std::uint16_t>(BigEndian<std::int16_t>(in + 2 * x) + 32768);
+    }
+}
+bool HasShuffle() {
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+#else
+void UnsignedLevels(const std::byte*, std::span<std::uint16_t>) {}
+bool HasShuffle() {
+    return false;
+}
+#endif
+
+// The levels of one row of one plane. Integers kept as they are without BLANK take a tight
+// loop the compiler vectorises; everything else goes sample by sample through the map.
+template <typename Raw>
+void RowLevels(const std::byte* in, const LevelMap& map, std::span<std::uint16_t> levels) {
+    constexpr auto kSize = static_cast<std::ptrdiff_t>(sizeof(Raw));
+    const auto count = static_cast<std::ptrdiff_t>(levels.size());
+    if constexpr (std::is_integral_v<Raw> && sizeof(Raw) <= 2) {
+        if (map.offset && !map.blank) {
+            if (sizeof(Raw) == 2 && *map.offset == 32768 && HasShuffle()) {
+                UnsignedLevels(in, levels);
+                return;
+            }
+            const auto offset = static_cast<int>(*map.offset);
+            for (std::ptrdiff_t x = 0; x < count; ++x) {
+                const int level = static_cast<int>(BigEndian<Raw>(in + x * kSize)) + offset;
+                levels[static_cast<std::size_t>(x)] =
+                    static_cast<std::uint16_t>(std::clamp(level, 0, 65535));
+            }
+            return;
+        }
+    }
+    for (std::ptrdiff_t x = 0; x < count; ++x) {
+        levels[static_cast<std::size_t>(x)] =
+            static_cast<std::uint16_t>(map.Level(BigEndian<Raw>(in + x * kSize)));
+    }
+}
+
+template <typename Raw>
+Picture FitsReader::ReadSamples() {
+    // Scaling is applied here, where BLANK and the range are known.
+    LevelMap map;
+    map.scale = scale_;
+    map.zero = zero_;
+    map.blank = blank_;
+    const auto rowStart = [&](int plane, std::int64_t fitsRow) {
+        return bytes_.data() + dataStart_ +
+               ((plane * height_ + fitsRow) * width_) * static_cast<std::int64_t>(sizeof(Raw));
+    };
+
+    const bool eightBit = bitpix_ == 8 && scale_ == 1.0 && zero_ == 0.0;
+    bool needRange = bitpix_ != 8 && bitpix_ != 16;
+    if (!eightBit && !needRange) {
+        // Integers of 8 or 16 bits keep their values when every possible one fits.
+        const double a = map.Physical(std::numeric_limits<Raw>::lowest());
+        const double b = map.Physical(std::numeric_limits<Raw>::max());
+        const bool integral = scale_ == 1.0 && zero_ == std::floor(zero_);
+        needRange = !integral || std::min(a, b) < 0.0 || std::max(a, b) > 65535.0;
+    }
+    if (needRange) {
+        double low = std::numeric_limits<double>::infinity();
+        double high = -low;
+        for (int plane = 0; plane < planes_; ++plane) {
+            for (std::int64_t fitsRow = 0; fitsRow < height_; ++fitsRow) {
+                const std::byte* in = rowStart(plane, fitsRow);
+                for (std::int64_t x = 0; x < width_; ++x) {
+                    const Raw raw = BigEndian<Raw>(in + x * static_cast<std::int64_t>(sizeof(Raw)));
+                    if (!map.IsMissing(raw)) {
+                        const double value = map.Physical(raw);
+                        if (std::isfinite(value)) {
+                            low = std::min(low, value);
+                            high = std::max(high, value);
+                        }
+                    }
+                }
+            }
+        }
+        const bool fits16 = low >= 0.0 && high <= 65535.0;
+        map.linear = bitpix_ != 8 && bitpix_ != 16 ? true : !fits16;
+        map.low = low;
+        map.high = high;
+    }
+    if (!map.linear && std::is_integral_v<Raw> && scale_ == 1.0 && zero_ == std::floor(zero_) &&
+        std::abs(zero_) < 1e15) {
+        map.offset = static_cast<long long>(zero_);
+    }
+    if (eightBit) {
+        map.offset = 0;  // bytes as they are; BLANK still reads as 0
+    }
+
+    const int width = static_cast<int>(width_);
+    const int height = static_cast<int>(height_);
+    const bool grey = planes_ == 1;
+    // Bands of rows on both cores; each row's planes are turned into levels, then packed in
+    // one pass over the row's pixels.
+    const auto fill = [&](auto& image, auto pack) {
+        auto store = image.mutablePixels();
+        AdviseHugePages(store.data(), store.size_bytes());
+        ForEachRowBand(height, store.size(), [&](int firstRow, int lastRow) {
+            std::vector<std::uint16_t> levels(static_cast<std::size_t>(width) * 3);
+            const std::span<std::uint16_t> red(levels.data(), static_cast<std::size_t>(width));
+            const std::span<std::uint16_t> green = grey ? red : std::span(red.end(), red.size());
+            const std::span<std::uint16_t> blue = grey ? red : std::span(green.end(), red.size());
+            for (int fitsRow = firstRow; fitsRow < lastRow; ++fitsRow) {
+                RowLevels<Raw>(rowStart(0, fitsRow), map, red);
+                if (!grey) {
+                    RowLevels<Raw>(rowStart(1, fitsRow), map, green);
+                    RowLevels<Raw>(rowStart(2, fitsRow), map, blue);
+                }
+                const int y = topDown_ ? fitsRow : height - 1 - fitsRow;
+                auto* row = store.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+                for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
+                    row[x] = pack(red[x], green[x], blue[x]);
+                }
+            }
+        });
+    };
+
+    Picture picture;
+    picture.source = {.format = "FITS",
+                      .bitsPerSample = std::abs(bitpix_),
+                      .channels = grey ? 1 : 3,
+                      .floatingPoint = bitpix_ < 0};
+    picture.facts = facts_;
+    if (eightBit) {
+        Image image = Image::Uninitialised(width, height);
+        fill(image, [](std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+            return static_cast<PackedColour>(r | (g << 8) | (b << 16));
+        });
+        picture.pixels = std::move(image);
+    } else {
+        DeepImage image = DeepImage::Uninitialised(width, height);
+        fill(image, [](DeepColour r, DeepColour g, DeepColour b) {
+            return r | (g << 16) | (b << 32);
+        });
+        picture.pixels = std::move(image);
+    }
+    return picture;
+}
+
+Picture FitsReader::Read() {
+    Open();
+    ReadFacts(facts_);
+    MoveToPicture();
+    ReadShape();
+    ReadFacts(facts_);
+    scale_ = NumberKey("BSCALE").value_or(1.0);
+    zero_ = NumberKey("BZERO").value_or(0.0);
+    if (scale_ == 0.0) {
+        scale_ = 1.0;  // a scale of 0 would make every pixel the same
+    }
+    if (bitpix_ > 0) {
+        const auto blank = NumberKey("BLANK");
+        if (blank && *blank == std::floor(*blank) && std::abs(*blank) < 9.2e18) {
+            blank_ = static_cast<long long>(*blank);
+        }
+    }
+    if (const auto order = TextKey("ROWORDER")) {
+        std::string upper = *order;
+        std::transform(upper.begin(), upper.end(), upper.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        topDown_ = upper == "TOP-DOWN";
+    }
+    switch (bitpix_) {
+        case BYTE_IMG:
+            return ReadSamples<std::uint8_t>();
+        case SHORT_IMG:
+            return ReadSamples<std::int16_t>();
+        case LONG_IMG:
+            return ReadSamples<std::int32_t>();
+        case LONGLONG_IMG:
+            return ReadSamples<long long>();
+        case FLOAT_IMG:
+            return ReadSamples<float>();
+        case DOUBLE_IMG:
+            return ReadSamples<double>();
+        default:
+            Fail(" has BITPIX " + std::to_string(bitpix_) + ", which is not a FITS sample type");
+    }
+}
+
+}  // namespace
+
+Picture LoadFitsBytes(std::span<const std::byte> bytes, const QString& nameForMessages) {
+    return FitsReader(bytes, nameForMessages.toStdString()).Read();
+}
+
+Picture LoadFitsFile(const QString& fileName) {
+    QFile file(fileName);
+    if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly)) {
+        throw Failure("Cannot open file " + fileName.toStdString());
+    }
+    // Read into a buffer of the file's size, on huge pages: a FITS file may be large. The
+    // largest picture that opens (100 megapixels, three planes of 64-bit samples) takes 2.4 GB.
+    constexpr qint64 kMaxFileBytes = qint64{4} << 30;
+    const qint64 size = file.size();
+    if (size > kMaxFileBytes) {
+        throw Failure(fileName.toStdString() + " is too large: more than 4 GB");
+    }
+    QByteArray bytes(size, Qt::Uninitialized);
+    AdviseHugePages(bytes.data(), static_cast<std::size_t>(size));
+    if (file.read(bytes.data(), size) != size) {
+        throw Failure("Cannot open file " + fileName.toStdString());
+    }
+    return LoadFitsBytes(std::as_bytes(std::span(bytes.constData(), static_cast<std::size_t>(bytes.size()))),
+                         fileName);
+}
+
+}  // namespace varno

@@ -1,0 +1,13 @@
+// Large fresh buffers backed by huge pages where the system offers them on request.
+#pragma once
+
+#include <cstddef>
+
+namespace varno {
+
+// Asks the system to back the whole 2 MiB pages inside [data, data + bytes) with huge pages
+// before they are first written: a 100-megabyte picture then takes fifty page faults instead
+// of tens of thousands. Only a hint; does nothing where it is not offered.
+void AdviseHugePages(void* data, std::size_t bytes) noexcept;
+
+}  // namespace varno
