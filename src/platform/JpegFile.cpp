@@ -63,13 +63,18 @@ JpegSession* SessionOf(j_common_ptr cinfo) {
     std::longjmp(session->jump, 1);
 }
 
-// Warnings are corrupt data the decoder works round; a file that ends early is no picture.
+// Warnings are corrupt data the decoder works round. A file that ends early, or whose coded
+// data runs out before the picture is complete, is no picture: the decoder would make up the
+// rest, and a file of a few bytes would stand for 100 megapixels of grey.
 void OnMessage(j_common_ptr cinfo, int level) {
     if (level >= 0) {
         return;  // trace messages
     }
     if (cinfo->err->msg_code == JWRN_JPEG_EOF) {
         Fail(cinfo, "the file ends early");
+    }
+    if (cinfo->err->msg_code == JWRN_HIT_MARKER) {
+        Fail(cinfo, "its coded data ends before the picture is complete");
     }
     if (++cinfo->err->num_warnings > kMaxWarnings) {
         Fail(cinfo, "its data is corrupt");

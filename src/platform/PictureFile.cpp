@@ -1,6 +1,8 @@
 // The picture front: the first bytes choose the reader, the format chooses the writer.
 #include "platform/PictureFile.h"
 
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -129,22 +131,23 @@ Picture OpenPicture(const QString& fileName) {
         file.close();
         return LoadFitsFile(fileName);
     }
+    const std::string name = ShownName(fileName);
+    // PNG and TIFF files, large ones among them, are read from the file as the decoders go;
+    // a JPEG is small enough to read whole.
+    if (*format == PictureFormat::Png) {
+        ::lseek(file.handle(), 0, SEEK_SET);  // the peek above read ahead
+        return ReadPng(file.handle(), name);
+    }
+    if (*format == PictureFormat::Tiff) {
+        return ReadTiff(file.handle(), static_cast<std::uint64_t>(file.size()), name);
+    }
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         throw Failure("Cannot open file " + fileName.toStdString());
     }
-    const std::span<const std::uint8_t> bytes(
-        reinterpret_cast<const std::uint8_t*>(content.constData()),
-        static_cast<std::size_t>(content.size()));
-    const std::string name = ShownName(fileName);
-    switch (*format) {
-        case PictureFormat::Png:
-            return ReadPng(bytes, name);
-        case PictureFormat::Tiff:
-            return ReadTiff(bytes, name);
-        default:
-            return ReadJpeg(bytes, name);
-    }
+    return ReadJpeg({reinterpret_cast<const std::uint8_t*>(content.constData()),
+                     static_cast<std::size_t>(content.size())},
+                    name);
 }
 
 void SavePicture(const QString& fileName, const PicturePixels& pixels, PictureFormat format,

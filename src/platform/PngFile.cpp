@@ -4,7 +4,9 @@
 #include "platform/PngFile.h"
 
 #include <png.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -23,9 +25,12 @@ struct PngSession {
     char message[160];
     png_structp png;
     png_infop info;
-    const std::uint8_t* data;  // reading from memory
-    std::size_t size;
+    const std::uint8_t* data;  // the bytes not yet read: all of them in memory, or a block
+    std::size_t size;          // of the file
     std::size_t offset;
+    int descriptor;            // the open file, or -1 when reading from memory
+    std::uint8_t* block;       // the file's bytes are read in blocks of this capacity
+    std::size_t blockCapacity;
     std::string* output;  // writing into memory
 };
 
@@ -38,13 +43,28 @@ struct PngSession {
 // Warnings are about chunks libpng skipped; the picture itself is sound.
 void OnWarning(png_structp /*png*/, png_const_charp /*message*/) {}
 
-void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
-    auto* session = static_cast<PngSession*>(png_get_io_ptr(png));
-    if (count > session->size - session->offset) {
-        png_error(png, "the file ends early");
+void ReadBytes(png_structp png, png_bytep out, png_size_t count) {
+    auto* s = static_cast<PngSession*>(png_get_io_ptr(png));
+    while (count > s->size - s->offset) {
+        const std::size_t part = s->size - s->offset;
+        std::memcpy(out, s->data + s->offset, part);
+        out += part;
+        count -= part;
+        ssize_t filled = -1;
+        if (s->descriptor >= 0) {
+            do {
+                filled = ::read(s->descriptor, s->block, s->blockCapacity);
+            } while (filled < 0 && errno == EINTR);
+        }
+        if (filled <= 0) {
+            png_error(png, filled < 0 ? "it cannot be read" : "the file ends early");
+        }
+        s->data = s->block;
+        s->size = static_cast<std::size_t>(filled);
+        s->offset = 0;
     }
-    std::memcpy(out, session->data + session->offset, count);
-    session->offset += count;
+    std::memcpy(out, s->data + s->offset, count);
+    s->offset += count;
 }
 
 void WriteToMemory(png_structp png, png_bytep data, png_size_t count) {
@@ -104,7 +124,7 @@ bool ReadHeader(PngSession& s, PngHeader& h) {
     }
     // The size is checked by the caller with the program's own message.
     png_set_user_limits(s.png, 0x7FFFFFFF, 0x7FFFFFFF);
-    png_set_read_fn(s.png, &s, ReadFromMemory);
+    png_set_read_fn(s.png, &s, ReadBytes);
     png_read_info(s.png, s.info);
     png_get_IHDR(s.png, s.info, &h.width, &h.height, &h.bitDepth, &h.colourType, nullptr,
                  nullptr, nullptr);
@@ -270,10 +290,9 @@ std::string EncodePixels(const BasicImage<Pixel>& picture, const SaveOptions& op
 
 }  // namespace
 
-Picture ReadPng(std::span<const std::uint8_t> bytes, const std::string& name) {
-    PngSession session{};
-    session.data = bytes.data();
-    session.size = bytes.size();
+namespace {
+
+Picture Decode(PngSession& session, const std::string& name) {
     const ReadGuard guard{&session};
     PngHeader header{};
     if (!ReadHeader(session, header)) {
@@ -289,6 +308,26 @@ Picture ReadPng(std::span<const std::uint8_t> bytes, const std::string& name) {
         picture.pixels = DecodePixels<PackedColour>(session, header, name);
     }
     return picture;
+}
+
+}  // namespace
+
+Picture ReadPng(std::span<const std::uint8_t> bytes, const std::string& name) {
+    PngSession session{};
+    session.data = bytes.data();
+    session.size = bytes.size();
+    session.descriptor = -1;
+    return Decode(session, name);
+}
+
+Picture ReadPng(int descriptor, const std::string& name) {
+    constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+    std::vector<std::uint8_t> block(kBlockBytes);
+    PngSession session{};
+    session.descriptor = descriptor;
+    session.block = block.data();
+    session.blockCapacity = block.size();
+    return Decode(session, name);
 }
 
 std::string EncodePng(const PicturePixels& pixels, const SaveOptions& options) {

@@ -15,6 +15,8 @@ namespace varno {
 // (R = G = B); transparency (an alpha channel or a tRNS chunk) is composited over black.
 // Throws Failure naming `name`: "NAME is damaged: CRC error", "... is too large: ...".
 Picture ReadPng(std::span<const std::uint8_t> bytes, const std::string& name);
+// The same from an open file, read from its current position in blocks.
+Picture ReadPng(int descriptor, const std::string& name);
 
 // A PNG of the picture at its own depth: 8 bits for an Image, 16 for a DeepImage, one grey
 // channel when every pixel is grey. The program's name, the observer and the observation

@@ -3,7 +3,9 @@
 #include "platform/TiffFile.h"
 
 #include <tiffio.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -28,10 +30,12 @@ namespace {
 // The largest single allocation libtiff may make for one file, and the largest tile read.
 constexpr tmsize_t kMaxLibraryAllocation = tmsize_t{1} << 30;
 constexpr std::uint64_t kMaxTileBytes = std::uint64_t{256} << 20;
+constexpr std::uint64_t kMaxStripBytes = std::uint64_t{64} << 20;
 
 // The file in memory, and what libtiff said about it.
 struct TiffStream {
-    const std::uint8_t* data = nullptr;  // reading
+    const std::uint8_t* data = nullptr;  // reading from memory
+    int descriptor = -1;                 // ... or from an open file
     std::uint64_t size = 0;
     std::uint64_t position = 0;
     std::string* output = nullptr;  // writing
@@ -72,6 +76,22 @@ tmsize_t ReadProc(thandle_t handle, void* buffer, tmsize_t size) {
     }
     const std::uint64_t left = s->position < s->size ? s->size - s->position : 0;
     const std::uint64_t count = std::min<std::uint64_t>(left, static_cast<std::uint64_t>(size));
+    if (s->descriptor >= 0) {
+        std::uint64_t done = 0;
+        while (done < count) {
+            const ssize_t got = ::pread(s->descriptor, static_cast<char*>(buffer) + done,
+                                        count - done, static_cast<off_t>(s->position + done));
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                break;
+            }
+            done += static_cast<std::uint64_t>(got);
+        }
+        s->position += done;
+        return static_cast<tmsize_t>(done);
+    }
     std::memcpy(buffer, s->data + s->position, count);
     s->position += count;
     return static_cast<tmsize_t>(count);
@@ -128,7 +148,7 @@ toff_t SizeProc(thandle_t handle) {
 // Reading lets libtiff take strips straight from the bytes in memory.
 int MapProc(thandle_t handle, void** base, toff_t* size) {
     auto* s = static_cast<TiffStream*>(handle);
-    if (s->output != nullptr) {
+    if (s->output != nullptr || s->descriptor >= 0) {
         return 0;
     }
     *base = const_cast<std::uint8_t*>(s->data);
@@ -171,9 +191,12 @@ struct TiffLayout {
     bool associatedAlpha = false;   // ... already multiplied into the colours
 };
 
-// "16-bit", "32-bit floating-point", "16-bit signed": the kind of samples, as a user reads it.
+// "a 16-bit", "a 32-bit floating-point", "an 8-bit signed": the kind of samples, as a user
+// reads it.
 std::string SampleKind(const TiffLayout& l) {
-    std::string kind = std::to_string(l.bitsPerSample) + "-bit";
+    const std::string bits = std::to_string(l.bitsPerSample);
+    const bool vowel = bits == "8" || bits == "11" || bits == "18" || bits.starts_with("8");
+    std::string kind = (vowel ? "an " : "a ") + bits + "-bit";
     if (l.sampleFormat == SAMPLEFORMAT_IEEEFP) {
         kind += " floating-point";
     } else if (l.sampleFormat == SAMPLEFORMAT_INT) {
@@ -235,7 +258,7 @@ TiffLayout ReadLayout(TIFF* tif, const std::string& name) {
         (integer && (l.bitsPerSample == 8 || l.bitsPerSample == 16 || l.bitsPerSample == 32)) ||
         (l.sampleFormat == SAMPLEFORMAT_IEEEFP && (l.bitsPerSample == 32 || l.bitsPerSample == 64));
     if (!knownSamples) {
-        throw Failure(name + " is a " + SampleKind(l) + " TIFF, which is not supported");
+        throw Failure(name + " is " + SampleKind(l) + " TIFF, which is not supported");
     }
     if (l.photometric == PHOTOMETRIC_RGB) {
         l.grey = false;
@@ -260,7 +283,7 @@ TiffLayout ReadLayout(TIFF* tif, const std::string& name) {
         }
     }
     if (l.samplesPerPixel != colours + (l.alpha ? 1 : 0)) {
-        throw Failure(name + " is a " + SampleKind(l) + " TIFF with " +
+        throw Failure(name + " is " + SampleKind(l) + " TIFF with " +
                       std::to_string(l.samplesPerPixel) +
                       " samples per pixel, which is not supported");
     }
@@ -327,6 +350,28 @@ void ForEachBlock(TIFF* tif, const TiffLayout& l, TiffStream& stream, const std:
     const std::uint64_t rowBytes = TIFFScanlineSize64(tif);
     if (rowBytes < l.width * pixelBytes) {
         throw Failure(name + " is damaged: its rows are shorter than its width says");
+    }
+    // Whole strips where they are of a sensible size: libtiff then inflates each in one call,
+    // through libdeflate where it has it, about twice as fast as row by row.
+    std::uint32_t rowsPerStrip = l.height;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    rowsPerStrip = std::clamp<std::uint32_t>(rowsPerStrip, 1, l.height);
+    const std::uint64_t stripBytes = TIFFStripSize64(tif);
+    if (stripBytes <= kMaxStripBytes && stripBytes >= rowsPerStrip * rowBytes) {
+        std::vector<std::uint8_t> buffer(stripBytes);
+        for (int plane = 0; plane < planes; ++plane) {
+            for (std::uint32_t y = 0; y < l.height; y += rowsPerStrip) {
+                const std::uint32_t rows = std::min(rowsPerStrip, l.height - y);
+                const tmsize_t read = TIFFReadEncodedStrip(
+                    tif, TIFFComputeStrip(tif, y, static_cast<std::uint16_t>(plane)),
+                    buffer.data(), static_cast<tmsize_t>(-1));
+                if (read < 0 || static_cast<std::uint64_t>(read) < rows * rowBytes) {
+                    ThrowUnreadable(name, stream);
+                }
+                visit(Block{buffer.data(), 0, y, l.width, rows, rowBytes, separate ? plane : -1});
+            }
+        }
+        return;
     }
     std::vector<std::uint8_t> buffer(rowBytes);
     for (int plane = 0; plane < planes; ++plane) {
@@ -576,10 +621,9 @@ std::string EncodePixels(const BasicImage<Pixel>& picture, const SaveOptions& op
 
 }  // namespace
 
-Picture ReadTiff(std::span<const std::uint8_t> bytes, const std::string& name) {
-    TiffStream stream;
-    stream.data = bytes.data();
-    stream.size = bytes.size();
+namespace {
+
+Picture Decode(TiffStream& stream, const std::string& name) {
     const TiffHandle tif = OpenStream(stream, "r");
     if (tif == nullptr) {
         const std::string reason =
@@ -592,6 +636,22 @@ Picture ReadTiff(std::span<const std::uint8_t> bytes, const std::string& name) {
                       layout.sampleFormat == SAMPLEFORMAT_IEEEFP};
     picture.pixels = ReadPixels(tif.get(), layout, stream, name);
     return picture;
+}
+
+}  // namespace
+
+Picture ReadTiff(std::span<const std::uint8_t> bytes, const std::string& name) {
+    TiffStream stream;
+    stream.data = bytes.data();
+    stream.size = bytes.size();
+    return Decode(stream, name);
+}
+
+Picture ReadTiff(int descriptor, std::uint64_t size, const std::string& name) {
+    TiffStream stream;
+    stream.descriptor = descriptor;
+    stream.size = size;
+    return Decode(stream, name);
 }
 
 std::string EncodeTiff(const PicturePixels& pixels, const SaveOptions& options) {

@@ -19,6 +19,8 @@ namespace varno {
 // Throws Failure naming `name`, e.g. "NAME is a 16-bit TIFF with 5 samples per pixel, which
 // is not supported".
 Picture ReadTiff(std::span<const std::uint8_t> bytes, const std::string& name);
+// The same from an open file of `size` bytes; libtiff reads from it where it needs to.
+Picture ReadTiff(int descriptor, std::uint64_t size, const std::string& name);
 
 // A Deflate-compressed TIFF of the picture at its own depth (8 bits for an Image, 16 for a
 // DeepImage), one grey channel when every pixel is grey.

@@ -194,6 +194,9 @@ TEST_F(HostilePictureFilesTest, EachEndsInAClearMessage) {
         {"sun.jpg", [] { return JpegOfSize(65535, 65535); }, "sun.jpg is damaged: ..."},
         {"sun.jpg", [] { return JpegOfSize(0, 16); }, "sun.jpg is damaged: ..."},
         {"sun.jpg", EndlessJpeg, "sun.jpg is damaged: ..."},
+        // A few bytes that declare a large picture: the decoder would make up nearly all of it.
+        {"sun.jpg", [] { return JpegOfSize(4000, 4000); },
+         "sun.jpg is damaged: its coded data ends before the picture is complete"},
         {"sun.jpg", [] { return testing::JpegBytes(testing::NumberedPicture(8, 8), {.cmyk = true}); },
          "sun.jpg is a CMYK JPEG, which is not supported"},
     };
