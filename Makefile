@@ -4,7 +4,8 @@
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
-FUZZ_TARGETS := settings_text directory_text numeric_text bitmap_file fits_file
+FUZZ_TARGETS := settings_text directory_text numeric_text bitmap_file fits_file png_file tiff_file \
+                jpeg_file
 FUZZ_SECONDS ?= 5
 JOBS ?= $(shell nproc)
 # The program keeps its settings files in the directory it is started from.
