@@ -11,7 +11,7 @@ std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
-const std::string* SunField(const CornerTextFields& fields, std::string_view field) {
+const std::string* SunField(const SunTextFields& fields, std::string_view field) {
     if (field == "P") {
         return &fields.P;
     }
@@ -53,7 +53,8 @@ bool NamesAny(std::string_view text, std::initializer_list<std::string_view> nam
 
 }  // namespace
 
-std::string ExpandCornerText(std::string_view text, const CornerTextFields& fields) {
+std::string ExpandCornerText(std::string_view text, const CornerTextFields& fields,
+                             const SunTextFields& sun) {
     std::string expanded;
     expanded.reserve(text.size());
     for (std::size_t at = 0; at < text.size(); ++at) {
@@ -84,8 +85,8 @@ std::string ExpandCornerText(std::string_view text, const CornerTextFields& fiel
                 expanded += fields.time;
             } else if (field == "name") {
                 expanded += fields.name;
-            } else if (const std::string* sun = SunField(fields, field)) {
-                expanded += *sun;
+            } else if (const std::string* sunField = SunField(sun, field)) {
+                expanded += *sunField;
             } else {
                 throw Failure("{" + std::string(field) + "} in the corner text " + Quoted(text) +
                               " is none of {date}, {time}, {name}, {P}, {B0}, {L0}, "

@@ -13,6 +13,10 @@ struct CornerTextFields {
     std::string date;  // "3rd May 2024"
     std::string time;  // "08h 15m UT"
     std::string name;  // the picture's file name
+};
+
+// The replacements that need the Sun's ephemeris at the picture's time.
+struct SunTextFields {
     std::string P;           // "P = -23.6\xB0" (degree sign of Windows-1252)
     std::string B0;          // "B0 = -3.8\xB0"
     std::string L0;          // "L0 = 28.4\xB0"
@@ -23,7 +27,8 @@ struct CornerTextFields {
 // The text with its fields replaced and "{{" and "}}" written as one brace; a
 // text without braces comes back as it stands. Throws Failure naming the fault for any other
 // name in braces and for a brace without its partner.
-std::string ExpandCornerText(std::string_view text, const CornerTextFields& fields);
+std::string ExpandCornerText(std::string_view text, const CornerTextFields& fields,
+                             const SunTextFields& sun = {});
 
 // Whether the text names {date} or {time}, which need the picture's time.
 bool NamesPictureTime(std::string_view text);

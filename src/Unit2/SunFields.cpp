@@ -17,7 +17,8 @@ std::string FixedText(double value, int decimals) {
     return text;
 }
 
-void FillSunFields(CornerTextFields& fields, const SolarEphemeris& sun, double utcSeconds) {
+SunTextFields SunFieldsOf(const SolarEphemeris& sun, double utcSeconds) {
+    SunTextFields fields;
     constexpr char kDegreeSign = '\xB0';
     fields.P = "P = " + FixedText(sun.P, 1) + kDegreeSign;
     fields.B0 = "B0 = " + FixedText(sun.B0, 1) + kDegreeSign;
@@ -28,6 +29,7 @@ void FillSunFields(CornerTextFields& fields, const SolarEphemeris& sun, double u
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d UT", time.year, time.month,
                   time.day, time.hour, time.minute, time.second);
     fields.utc = buffer;
+    return fields;
 }
 
 }  // namespace varno
