@@ -1,5 +1,7 @@
 #include "Unit2/CornerTextFields.h"
 
+#include <initializer_list>
+
 #include "Unit2/Failure.h"
 
 namespace varno {
@@ -9,9 +11,50 @@ std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
+const std::string* SunField(const SunTextFields& fields, std::string_view field) {
+    if (field == "P") {
+        return &fields.P;
+    }
+    if (field == "B0") {
+        return &fields.B0;
+    }
+    if (field == "L0") {
+        return &fields.L0;
+    }
+    if (field == "carrington") {
+        return &fields.carrington;
+    }
+    if (field == "utc") {
+        return &fields.utc;
+    }
+    return nullptr;
+}
+
+// Whether an unescaped "{" starts one of the names.
+bool NamesAny(std::string_view text, std::initializer_list<std::string_view> names) {
+    // Escaped braces cannot hide a field name: "{{date}}" does not name one.
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != '{') {
+            continue;
+        }
+        if (at + 1 < text.size() && text[at + 1] == '{') {
+            ++at;
+            continue;
+        }
+        const std::string_view rest = text.substr(at);
+        for (const std::string_view name : names) {
+            if (rest.starts_with(name)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
-std::string ExpandCornerText(std::string_view text, const CornerTextFields& fields) {
+std::string ExpandCornerText(std::string_view text, const CornerTextFields& fields,
+                             const SunTextFields& sun) {
     std::string expanded;
     expanded.reserve(text.size());
     for (std::size_t at = 0; at < text.size(); ++at) {
@@ -42,9 +85,12 @@ std::string ExpandCornerText(std::string_view text, const CornerTextFields& fiel
                 expanded += fields.time;
             } else if (field == "name") {
                 expanded += fields.name;
+            } else if (const std::string* sunField = SunField(sun, field)) {
+                expanded += *sunField;
             } else {
                 throw Failure("{" + std::string(field) + "} in the corner text " + Quoted(text) +
-                              " is none of {date}, {time} and {name}");
+                              " is none of {date}, {time}, {name}, {P}, {B0}, {L0}, "
+                              "{carrington} and {utc}");
             }
             at = close;
         } else {
@@ -55,21 +101,11 @@ std::string ExpandCornerText(std::string_view text, const CornerTextFields& fiel
 }
 
 bool NamesPictureTime(std::string_view text) {
-    // Escaped braces cannot hide a field name: "{{date}}" does not name one.
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text[at] != '{') {
-            continue;
-        }
-        if (at + 1 < text.size() && text[at + 1] == '{') {
-            ++at;
-            continue;
-        }
-        const std::string_view rest = text.substr(at);
-        if (rest.starts_with("{date}") || rest.starts_with("{time}")) {
-            return true;
-        }
-    }
-    return false;
+    return NamesAny(text, {"{date}", "{time}"});
+}
+
+bool NamesSunFields(std::string_view text) {
+    return NamesAny(text, {"{P}", "{B0}", "{L0}", "{carrington}", "{utc}"});
 }
 
 }  // namespace varno

@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <string_view>
 
 #include "Unit2/Failure.h"
+#include "Unit2/HeliographicGrid.h"
+#include "Unit2/ObservationTime.h"
 #include "Unit2/NumericText.h"
 #include "batch/OutputNames.h"
 #include "platform/Windows1252.h"
@@ -215,6 +218,148 @@ bool IsHelp(const std::string& arg) {
     return arg == "--help" || arg == "-h";
 }
 
+// An ISO 8601 moment, or wrong usage naming the argument.
+double TimeValue(const std::string& option, const std::string& text) {
+    const std::optional<double> time = ParseIsoTime(text);
+    if (!time) {
+        Wrong(option + ": '" + text +
+              "' is not an ISO 8601 date and time such as 2024-05-03T08:15:00Z or "
+              "2024-05-03T10:15:00+02:00");
+    }
+    return *time;
+}
+
+double DegreesValue(const std::string& option, const std::string& text) {
+    try {
+        if (!IsNumericText(text)) {
+            throw Failure("'" + text + "' is not a valid floating point value");
+        }
+        const double degrees = ToFloatingPoint(text, '.');
+        if (!std::isfinite(degrees)) {
+            throw Failure("'" + text + "' is not a finite number");
+        }
+        return degrees;
+    } catch (const Failure& failure) {
+        Wrong(option + ": " + failure.what() + " (degrees with a '.')");
+    }
+}
+
+ObservingSite SiteValue(const std::string& option, const std::string& text) {
+    const std::size_t comma = text.find(',');
+    const auto wrong = [&] {
+        Wrong(option + ": '" + text +
+              "' is not LAT,LON in degrees (latitude -90 to 90, north positive; longitude "
+              "-180 to 360, east positive), e.g. 48.21,16.37");
+    };
+    if (comma == std::string::npos) {
+        wrong();
+    }
+    const std::string latitude = text.substr(0, comma);
+    const std::string longitude = text.substr(comma + 1);
+    if (!IsNumericText(latitude) || !IsNumericText(longitude) || latitude.empty() ||
+        longitude.empty()) {
+        wrong();
+    }
+    ObservingSite site;
+    try {
+        site = {ToFloatingPoint(latitude, '.'), ToFloatingPoint(longitude, '.')};
+    } catch (const Failure&) {
+        wrong();
+    }
+    if (!(std::abs(site.latitude) <= 90.0) || !(site.longitude >= -180.0) ||
+        !(site.longitude <= 360.0)) {
+        wrong();
+    }
+    return site;
+}
+
+// Overlay colours by name or as #RRGGBB.
+PackedColour OverlayColourValue(const std::string& option, const std::string& text) {
+    struct Named {
+        std::string_view name;
+        PackedColour colour;
+    };
+    static constexpr Named kNames[] = {
+        {"black", kBlack},          {"white", kWhite},         {"red", 0x0000FF},
+        {"green", 0x00FF00},        {"blue", 0xFF0000},        {"yellow", 0x00FFFF},
+        {"cyan", 0xFFFF00},         {"magenta", 0xFF00FF},
+    };
+    for (const Named& named : kNames) {
+        if (text == named.name) {
+            return named.colour;
+        }
+    }
+    if (text.size() == 7 && text[0] == '#' &&
+        text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
+        const int rgb = std::stoi(text.substr(1), nullptr, 16);
+        return PackColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    }
+    Wrong(option + ": '" + text +
+          "' is no colour (black, white, red, green, blue, yellow, cyan, magenta or #RRGGBB)");
+}
+
+// The options of the Sun's orientation in `varno create`; false when the argument is none.
+bool TakeSunOption(ArgumentReader& reader, const std::string& arg, SunRequest& sun) {
+    if (arg == "--time") {
+        sun.time = TimeValue(arg, reader.value(arg));
+    } else if (arg == "--north-up") {
+        reader.noValue(arg);
+        sun.northUp = true;
+    } else if (arg == "--camera-angle") {
+        sun.cameraAngle = DegreesValue(arg, reader.value(arg));
+    } else if (arg == "--site") {
+        sun.site = SiteValue(arg, reader.value(arg));
+    } else if (arg == "--grid") {
+        reader.noValue(arg);
+        sun.gridStep = sun.gridStep.value_or(kDefaultGridStep);
+    } else if (arg == "--grid-step") {
+        const std::string text = reader.value(arg);
+        const double step = DegreesValue(arg, text);
+        if (!(step >= 1.0 && step <= 90.0)) {
+            Wrong(arg + ": " + text + " is not a step of 1 to 90 degrees");
+        }
+        sun.gridStep = step;
+    } else if (arg == "--compass") {
+        const auto value = reader.optionalValue(
+            [](const std::string& next) { return next == "celestial" || next == "solar"; });
+        if (value && *value != "celestial" && *value != "solar") {
+            Wrong(arg + ": '" + *value + "' is neither celestial nor solar");
+        }
+        sun.compass = value == "solar" ? CompassNorth::Solar : CompassNorth::Celestial;
+    } else if (arg == "--overlay-colour" || arg == "--overlay-color") {
+        sun.overlayColour = OverlayColourValue(arg, reader.value(arg));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+Command ParseSun(ArgumentReader& reader) {
+    SunCommand command;
+    std::optional<std::string> time;
+    while (!reader.done()) {
+        const std::string arg = reader.take();
+        if (IsHelp(arg)) {
+            return HelpRequest{HelpTopic::Sun};
+        }
+        if (arg == "--json") {
+            reader.noValue(arg);
+            command.json = true;
+        } else if (!arg.starts_with("--") && !time) {
+            time = arg;
+        } else if (!arg.starts_with("--")) {
+            Wrong("varno sun takes one TIME, not also '" + arg + "'");
+        } else {
+            UnknownOption(arg, "sun");
+        }
+    }
+    if (!time) {
+        Wrong("varno sun needs a TIME such as 2024-05-03T08:15:00Z");
+    }
+    command.time = TimeValue("TIME", *time);
+    return command;
+}
+
 Command ParseAnalyse(ArgumentReader& reader, int defaultJobs) {
     AnalyseCommand command;
     command.report.jobs = defaultJobs;
@@ -227,6 +372,8 @@ Command ParseAnalyse(ArgumentReader& reader, int defaultJobs) {
             onlyFiles = true;
         } else if (IsHelp(arg)) {
             return HelpRequest{HelpTopic::Analyse};
+        } else if (arg == "--time") {
+            command.time = TimeValue(arg, reader.value(arg));
         } else if (!TakeReportOption(reader, arg, command.report)) {
             UnknownOption(arg, "analyse");
         }
@@ -357,6 +504,8 @@ void TakeCreateOption(ArgumentReader& reader, const std::string& arg, CreateComm
         reader.noValue(arg);
         change.kind = Kind::Circle;
         change.on = arg == "--circle";
+    } else if (TakeSunOption(reader, arg, command.sun)) {
+        return;
     } else if (!TakeReportOption(reader, arg, command.report)) {
         UnknownOption(arg, "create");
     } else {
@@ -413,6 +562,9 @@ Command ParseCommandLine(const std::vector<std::string>& args, int defaultJobs) 
             if (topic == "create") {
                 return HelpRequest{HelpTopic::Create};
             }
+            if (topic == "sun") {
+                return HelpRequest{HelpTopic::Sun};
+            }
         }
         return HelpRequest{HelpTopic::Tool};
     }
@@ -422,7 +574,10 @@ Command ParseCommandLine(const std::vector<std::string>& args, int defaultJobs) 
     if (command == "create") {
         return ParseCreate(reader, defaultJobs);
     }
-    Wrong("unknown command '" + command + "' (the commands are analyse and create)");
+    if (command == "sun") {
+        return ParseSun(reader);
+    }
+    Wrong("unknown command '" + command + "' (the commands are analyse, create and sun)");
 }
 
 }  // namespace varno::batch

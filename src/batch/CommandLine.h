@@ -8,8 +8,10 @@
 #include <variant>
 #include <vector>
 
+#include "Unit2/Compass.h"
 #include "Unit2/PackedColour.h"
 #include "Unit2/Settings.h"
+#include "Unit2/SkyOrientation.h"
 
 namespace varno::batch {
 
@@ -28,6 +30,27 @@ struct ReportOptions {
 struct AnalyseCommand {
     std::vector<std::string> files;  // as given, in the file system's encoding
     ReportOptions report;
+    std::optional<double> time;  // --time: the observation time of every file, seconds UT
+};
+
+// The Sun's orientation in `varno create`: the time, the camera, north up and the overlays
+// that follow the geometry.
+struct SunRequest {
+    std::optional<double> time;  // --time, seconds since 1970 UT
+    bool northUp = false;
+    double cameraAngle = 0.0;  // celestial north in the picture as taken, counter-clockwise
+    std::optional<ObservingSite> site;    // an alt-azimuth mount's place
+    std::optional<double> gridStep;       // --grid (15 degrees) or --grid-step
+    std::optional<CompassNorth> compass;  // --compass [celestial|solar]
+    PackedColour overlayColour = 0x00FF00;
+
+    bool needsEphemeris() const { return northUp || gridStep || compass; }
+};
+
+// `varno sun TIME`: the Sun's orientation at a moment.
+struct SunCommand {
+    double time = 0.0;  // seconds since 1970 UT
+    bool json = false;
 };
 
 // One flag that changes an option of the settings, in the order given on the command line.
@@ -73,14 +96,15 @@ struct CreateCommand {
     std::optional<std::string> formatExtension;
     std::optional<int> depth;  // --depth 8|16: bits per channel of the outputs
     int jpegQuality = 95;      // --quality 1..100 for JPEG outputs
+    SunRequest sun;
 };
 
-enum class HelpTopic { Tool, Analyse, Create };
+enum class HelpTopic { Tool, Analyse, Create, Sun };
 struct HelpRequest {
     HelpTopic topic = HelpTopic::Tool;
 };
 
-using Command = std::variant<HelpRequest, AnalyseCommand, CreateCommand>;
+using Command = std::variant<HelpRequest, AnalyseCommand, CreateCommand, SunCommand>;
 
 // args: the arguments after the program's name, in the locale's encoding. defaultJobs is the
 // number of cores. Throws UsageError.

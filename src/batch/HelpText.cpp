@@ -19,6 +19,7 @@ the full range the same way. The disk is found in an 8-bit view of a deep pictur
 Commands:
   analyse FILE...          print the picture size and the fitted disk of each file
   create FILE... -o DIR    write the output image of each file into DIR
+  sun TIME                 print the Sun's orientation (P, B0, L0, Carrington rotation) at TIME
   help [COMMAND]           show this help, or the help of a command
 
 Run 'varno COMMAND --help' for the options of a command.
@@ -51,11 +52,18 @@ Options:
       --json       one JSON object per file and line instead of the texts, with the fields
                    file, width, height, is_colour, found, X0, Y0, R (pixels counted from 0,
                    written so that they read back to the same double), labels (Label4,
-                   Label5, Label1, Label2, Label3, Label12: the six texts) and edge_table
+                   Label5, Label1, Label2, Label3, Label12: the six texts), edge_table
                    (x, y, state: three arrays of 360 integers, one per degree; state 0 no
                    point, 1 pending, 2 found), format (BMP, PNG, TIFF, JPEG or FITS),
-                   bit_depth (bits per sample as stored) and channels (1 grey, 3 colour).
-                   A file that cannot be read has no line.
+                   bit_depth (bits per sample as stored), channels (1 grey, 3 colour) and
+                   time (utc: the observation time in ISO 8601, source: where it came from,
+                   note: when there is something to know). A file that cannot be read has
+                   no line.
+      --time ISO   the observation time of every file, e.g. 2024-05-03T08:15:00Z or
+                   2024-05-03T10:15:00+02:00 (no zone: UT). Without it the time comes from
+                   the picture's header (FITS DATE-OBS, EXIF DateTimeOriginal), a date and
+                   time in the file name, else the file's modification time; the source is
+                   given, fits, exif, name or mtime.
   -j, --jobs N     work on N files at once, each on one core (1 to 64; default: the
                    number of cores)
   -q, --quiet      no progress and no summary; messages of failed files only
@@ -117,10 +125,13 @@ Output image:
       --no-points, --no-circle   leave them out even if the settings ask for them
 
 In a corner text, {date} and {time} stand for the picture's date and time, "3rd May 2024"
-and "08h 15m UT": from the file name when it holds a date and a time such as
-2024-05-03_08-15-00, 20240503_081500 or 2024-05-03T08:15, else from the file's modification
-time, in UT. {name} stands for the file name; {{ and }} for a brace. A text without braces is
-used as it stands. Texts hold the characters of the Windows-1252 code page.
+and "08h 15m UT": from --time, else from the picture's header, else from the file name when
+it holds a date and a time such as 2024-05-03_08-15-00, 20240503_081500 or 2024-05-03T08:15,
+else from the file's modification time, in UT. {name} stands for the file name; {{ and }} for
+a brace. {P}, {B0} and {L0} stand for the Sun's orientation at that time ("P = -23.6",
+"B0 = -3.9", "L0 = 41.6", each with a degree sign), {carrington} for the Carrington rotation
+("CR 2283.88") and {utc} for "2024-05-03 08:15:00 UT". A text without braces is used as it
+stands. Texts hold the characters of the Windows-1252 code page.
 
 Rotation (one press of "Rotate Image" before the cut):
       --rotate stored       turn as the settings say (flip, mirror or their angle); a
@@ -131,6 +142,29 @@ Rotation (one press of "Rotate Image" before the cut):
                             -90, 180 and -180 are exact quarter and half turns, other angles
                             are resampled about the disk centre
       --sampler nn|bl       nearest neighbour (colours kept) or bilinear (grey levels)
+
+The Sun's orientation (from the observation time, see varno sun):
+      --time ISO            the observation time of every file (see varno analyse --help)
+      --north-up            one more press of "Rotate Image" after --rotate: turn the picture
+                            so that solar north points up, about the disk centre with the
+                            sampler asked for
+      --camera-angle DEG    where celestial north points in the picture as taken, degrees
+                            counter-clockwise from up (default 0: a camera aligned with an
+                            equatorial mount's axes, north up, east left)
+      --site LAT,LON        an alt-azimuth mount at this place (degrees, north and east
+                            positive): celestial north then lies at the camera angle minus
+                            the Sun's parallactic angle at the observation time
+      --grid                draw the heliographic grid on the output: latitudes and
+                            longitudes (from the central meridian) every 15 degrees on the
+                            visible hemisphere, and the rotation axis beyond the limb
+      --grid-step DEG       the same with lines every DEG degrees (1 to 90)
+      --compass [celestial|solar]   draw N and E at the limb for the sky's north and east
+                            (default) or for the Sun's axis
+      --overlay-colour C    the grid's and compass' colour: black, white, red, green (default),
+                            blue, yellow, cyan, magenta or #RRGGBB
+A flip or mirror of --rotate is taken into account: a mirror image turns the sense of P and
+of east. Grid and compass are drawn after the cut, so they follow every turn and the cut. A
+time outside 1900 to 2100 adds a note that the values are out of their tested range.
 
 Report:
       --json         one JSON object per file and line on standard output: status (done,
@@ -156,6 +190,33 @@ Examples:
   varno create sun.bmp -o sun_out.bmp --size 600x600 --rotate 12.5 --sampler bl
 )";
 
+constexpr const char* kSunHelp = R"(Usage: varno sun [--json] TIME
+
+Prints the Sun's orientation as seen from the Earth's centre at TIME, an ISO 8601 date and
+time such as 2024-05-03T08:15:00Z, 2024-05-03T10:15:00+02:00 or 2024-05-03T08:15:00.5 (no
+zone: UT):
+
+  utc = 2024-05-03T08:15:00Z
+  P = -23.601            position angle of the north end of the rotation axis, degrees east
+                         of celestial north
+  B0 = -3.909            heliographic latitude of the disk centre, degrees
+  L0 = 41.577            Carrington longitude of the disk centre, degrees
+  carrington = 2283.8845 Carrington rotation number with its fraction
+  radius_arcsec = 951.87 apparent radius of the disk, seconds of arc
+
+The values follow the solar coordinates of Meeus, Astronomical Algorithms (VSOP87, nutation,
+aberration), with the difference between dynamical and universal time, and the IAU's
+rotation elements of the Sun with the light time; within 1900 to 2100 they agree with
+published almanac values to 0.01 degree. A time outside that range prints a note on
+standard error that the values are out of their tested range.
+
+Options:
+      --json       one JSON object: P, B0, L0, carrington, radius_arcsec (numbers) and utc
+  -h, --help       show this help
+
+Exit status: 0, or 2 for wrong usage (a TIME that is no date and time).
+)";
+
 }  // namespace
 
 std::string HelpText(HelpTopic topic) {
@@ -164,6 +225,8 @@ std::string HelpText(HelpTopic topic) {
             return kAnalyseHelp;
         case HelpTopic::Create:
             return kCreateHelp;
+        case HelpTopic::Sun:
+            return kSunHelp;
         case HelpTopic::Tool:
             break;
     }

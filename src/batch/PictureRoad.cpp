@@ -2,6 +2,7 @@
 
 #include "Unit2/Overlays.h"
 #include "Unit2/RotationPlan.h"
+#include "Unit2/SkyOrientation.h"
 #include "platform/OutputCreation.h"
 
 namespace varno::batch {
@@ -19,31 +20,33 @@ void DrawWantedOverlays(Picture& working, const PictureAnalysis& analysis,
     }
 }
 
-}  // namespace
-
-ImageLabelTexts LabelsOf(const Image& picture, const PictureAnalysis& analysis) {
-    return UpdateImageLabels(picture.width(), picture.height(), analysis.fit, kLabelSeparator);
-}
-
-namespace {
-
 template <typename Created, typename Picture>
-Created CreateFrom(Picture picture, const OutputOptions& options, bool rotate) {
+Created CreateFrom(Picture picture, const OutputOptions& options, bool rotate,
+                   const SunSteps* sun) {
     Created created;
     created.input = AnalysePicture(picture);
     PictureAnalysis analysis = created.input;
     // The reference picture stays unmarked; the working one carries the overlays.
     Picture working = picture;
     DrawWantedOverlays(working, analysis, options);
+    SkyOrientation sky = sun != nullptr ? sun->sky : SkyOrientation{};
     if (rotate) {
         const RotationPlan plan = PlanRotation(options.rotationMode, options.rotationAngle);
         // A plan that turns nothing leaves the working picture as it is, marks included.
         if (!plan.turnsNothing()) {
-            working = ApplyRotationPlan(picture, plan, analysis.fit, options.sampler);
+            picture = ApplyRotationPlan(picture, plan, analysis.fit, options.sampler);
+            working = picture;  // the turned picture is the unmarked reference of the next press
         }
+        sky = SkyAfterPlan(sky, plan);
         analysis = AnalysePicture(working);
         DrawWantedOverlays(working, analysis, options);
     }
+    if (sun != nullptr && sun->northUp) {
+        TurnNorthUp(picture, analysis, sky, sun->sun.P, options.sampler);
+        working = picture;
+        DrawWantedOverlays(working, analysis, options);
+    }
+    const DiskFit cutFit = analysis.fit;
     picture = Picture();  // only the working picture is cut from
     auto cut =
         CreateOutputImage(working, analysis.fit, options.frame, options.texts, options.textColour);
@@ -53,21 +56,32 @@ Created CreateFrom(Picture picture, const OutputOptions& options, bool rotate) {
     }
     created.output = std::move(cut.output);
     created.outputAnalysis = AnalysePicture(created.output);
+    if (sun != nullptr) {
+        const CropOrigin origin = CropOriginOf(cutFit, OutputSizeOf(options.frame));
+        DrawSunOverlays(created.output,
+                        GeometryAfterCut(GeometryOf(cutFit, *sun, sky), origin.OX, origin.OY),
+                        *sun);
+    }
     return created;
 }
 
 }  // namespace
 
-CreatedOutput CreateFromPicture(Image picture, const OutputOptions& options, bool rotate) {
-    return CreateFrom<CreatedOutput>(std::move(picture), options, rotate);
+ImageLabelTexts LabelsOf(const Image& picture, const PictureAnalysis& analysis) {
+    return UpdateImageLabels(picture.width(), picture.height(), analysis.fit, kLabelSeparator);
 }
 
-CreatedPicture CreateFromPicture(PicturePixels picture, const OutputOptions& options,
-                                 bool rotate) {
+CreatedOutput CreateFromPicture(Image picture, const OutputOptions& options, bool rotate,
+                                const SunSteps* sun) {
+    return CreateFrom<CreatedOutput>(std::move(picture), options, rotate, sun);
+}
+
+CreatedPicture CreateFromPicture(PicturePixels picture, const OutputOptions& options, bool rotate,
+                                 const SunSteps* sun) {
     return std::visit(
         [&](auto& pixels) -> CreatedPicture {
             auto created = CreateFrom<CreatedOutputOf<std::decay_t<decltype(pixels)>>>(
-                std::move(pixels), options, rotate);
+                std::move(pixels), options, rotate, sun);
             return {created.input, std::move(created.refusal), std::move(created.output),
                     created.outputAnalysis};
         },

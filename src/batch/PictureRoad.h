@@ -10,6 +10,7 @@
 #include "Unit2/OutputOptions.h"
 #include "Unit2/Picture.h"
 #include "Unit2/PictureAnalysis.h"
+#include "batch/SunRoad.h"
 
 namespace varno::batch {
 
@@ -31,9 +32,14 @@ using CreatedPicture = CreatedOutputOf<PicturePixels>;
 // Opening (analysis, then the overlays the options ask for on the working picture), when
 // rotate is set one press of "Rotate Image" (the plan applied to the unmarked picture, the
 // analysis again, the overlays redrawn), then "Create Image" and the analysis of the output.
+// With sun steps, north up is one more press after that (the edge and circle overlays redrawn
+// on the turned picture), and the grid and compass are drawn on the output after the cut,
+// where they follow the turns and the cut (the output's analysis is made before them).
 // The texts must be expanded already. Needs a QGuiApplication for the texts.
-CreatedOutput CreateFromPicture(Image picture, const OutputOptions& options, bool rotate);
+CreatedOutput CreateFromPicture(Image picture, const OutputOptions& options, bool rotate,
+                                const SunSteps* sun = nullptr);
 // The same road for a picture of any depth: a deep picture stays deep to the output.
-CreatedPicture CreateFromPicture(PicturePixels picture, const OutputOptions& options, bool rotate);
+CreatedPicture CreateFromPicture(PicturePixels picture, const OutputOptions& options, bool rotate,
+                                 const SunSteps* sun = nullptr);
 
 }  // namespace varno::batch

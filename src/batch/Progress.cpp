@@ -71,7 +71,7 @@ void Progress::writeFileLine(const FileReport& report) {
     if (quiet_ && !notDone) {
         return;
     }
-    if (console_.errIsTerminal && !notDone && report.diskFound) {
+    if (console_.errIsTerminal && !notDone && report.diskFound && report.note.empty()) {
         return;
     }
     std::string line = counter();
@@ -84,6 +84,9 @@ void Progress::writeFileLine(const FileReport& report) {
         line += ": " + report.message;
     } else if (!report.diskFound) {
         line += " (" + std::string(kNoDiskFound) + ")";
+    }
+    if (!report.note.empty()) {
+        line += " (note: " + report.note + ")";
     }
     console_.err << line << '\n';
 }

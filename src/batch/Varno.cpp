@@ -17,6 +17,8 @@
 #include "Unit2/ParallelRows.h"
 #include "Unit2/PictureTime.h"
 #include "Unit2/SettingsText.h"
+#include "Unit2/SkyOrientation.h"
+#include "Unit2/SunFields.h"
 #include "batch/AnalysisJson.h"
 #include "batch/CommandLine.h"
 #include "batch/HelpText.h"
@@ -24,6 +26,7 @@
 #include "batch/OutputNames.h"
 #include "batch/PictureRoad.h"
 #include "Unit2/AnyDepth.h"
+#include "batch/SunCommand.h"
 #include "platform/PictureFile.h"
 #include "platform/FileIO.h"
 #include "platform/SettingsFiles.h"
@@ -102,10 +105,14 @@ int RunAnalyse(const AnalyseCommand& command, Console console) {
             const PictureAnalysis analysis = AnalysePicture(picture.pixels);
             report.diskFound = analysis.found;
             if (command.report.json) {
-                report.standardOutput = WithSourceFields(AnalysisJson(Utf8(file), picture.width(),
-                                                                      picture.height(), analysis),
-                                                         picture.source) +
-                                        "\n";
+                std::string json = WithSourceFields(
+                    AnalysisJson(Utf8(file), picture.width(), picture.height(), analysis),
+                    picture.source);
+                if (const auto time = FileObservationTime(file, command.time, picture.facts)) {
+                    json.pop_back();  // the time joins the object's fields
+                    json += ",\"time\":" + TimeJson(*time) + "}";
+                }
+                report.standardOutput = json + "\n";
             } else {
                 report.standardOutput = Utf8(file) + "\n";
                 if (!analysis.found) {
@@ -208,23 +215,44 @@ OutputOptions CommandOptions(const CreateCommand& command) {
     return options;
 }
 
-// {date} and {time} from the file name, else from the file's modification time.
-CornerTextFields FieldsOf(const std::string& file, const CornerTexts& texts) {
+// {date} and {time} from the observation time: given, else from the file name, else from the
+// file's modification time.
+CornerTextFields FieldsOf(const std::string& file, const CornerTexts& texts,
+                          const std::optional<ObservationTime>& observed) {
     const QFileInfo info(FileSystemName(file));
     CornerTextFields fields;
     fields.name = ToWindows1252(info.fileName());
     const bool needsTime = std::any_of(texts.begin(), texts.end(), [](const CornerText& text) {
         return NamesPictureTime(text.Text);
     });
-    if (needsTime) {
-        std::optional<PictureTime> time = PictureTimeFromName(info.fileName().toStdString());
-        if (!time) {
-            time = PictureTimeFromUnixSeconds(info.lastModified().toSecsSinceEpoch());
-        }
-        fields.date = PictureDateText(*time);
-        fields.time = PictureTimeText(*time);
+    if (needsTime && observed) {
+        const PictureTime time = PictureTimeOf(observed->utcSeconds);
+        fields.date = PictureDateText(time);
+        fields.time = PictureTimeText(time);
     }
     return fields;
+}
+
+bool NamesSunFieldsIn(const CornerTexts& texts) {
+    return std::any_of(texts.begin(), texts.end(),
+                       [](const CornerText& text) { return NamesSunFields(text.Text); });
+}
+
+// The Sun at the picture's time when anything asks for it: north up, grid, compass or a
+// corner-text field of the Sun.
+std::optional<SunSteps> SunStepsOf(const SunRequest& request, const CornerTexts& texts,
+                                   const ObservationTime& time) {
+    if (!request.needsEphemeris() && !NamesSunFieldsIn(texts)) {
+        return std::nullopt;
+    }
+    SunSteps steps;
+    steps.sun = SolarEphemerisAt(time.utcSeconds);
+    steps.sky = CameraSky(request.cameraAngle, request.site, time.utcSeconds);
+    steps.northUp = request.northUp;
+    steps.gridStep = request.gridStep;
+    steps.compass = request.compass;
+    steps.overlayColour = request.overlayColour;
+    return steps;
 }
 
 std::string StatusJson(const char* status, const std::string& input) {
@@ -266,14 +294,25 @@ void CreateOne(const CreateCommand& command, const OutputOptions& commandOptions
     try {
         Picture picture = OpenPicture(FileSystemName(report.file));
         OutputOptions options = commandOptions;
-        const CornerTextFields fields = FieldsOf(report.file, options.texts);
+        const std::optional<ObservationTime> observed =
+            FileObservationTime(report.file, command.sun.time, picture.facts);
+        const CornerTextFields fields = FieldsOf(report.file, options.texts, observed);
+        std::optional<SunSteps> sun;
+        SunTextFields sunFields;
+        if (observed) {
+            sun = SunStepsOf(command.sun, options.texts, *observed);
+        }
+        if (sun) {
+            sunFields = SunFieldsOf(sun->sun, observed->utcSeconds);
+            report.note = TimeNote(*observed, &sun->sun);
+        }
         for (CornerText& text : options.texts) {
-            text.Text = ExpandCornerText(text.Text, fields);
+            text.Text = ExpandCornerText(text.Text, fields, sunFields);
         }
         const int width = picture.width();
         const int height = picture.height();
-        const CreatedPicture created =
-            CreateFromPicture(std::move(picture.pixels), options, command.rotate);
+        const CreatedPicture created = CreateFromPicture(
+            std::move(picture.pixels), options, command.rotate, sun ? &*sun : nullptr);
         report.diskFound = created.input.found;
         if (command.report.json) {
             inputJson = WithSourceFields(
@@ -290,6 +329,10 @@ void CreateOne(const CreateCommand& command, const OutputOptions& commandOptions
             saving.disk = created.outputAnalysis.fit;
         }
         saving.observer = picture.facts.observer;
+        // A file's modification time is no observation time worth keeping in a header.
+        if (observed && observed->source != TimeSource::Mtime) {
+            saving.observationTimeUtc = IsoTimeText(observed->utcSeconds);
+        }
         // Every planned path ends in a picture extension.
         SavePicture(path, created.output, FormatOfFileName(path).value_or(PictureFormat::Bmp),
                     saving);
@@ -341,6 +384,9 @@ int RunVarno(const std::vector<std::string>& args, Console console) {
         }
         if (const auto* analyse = std::get_if<AnalyseCommand>(&command)) {
             return RunAnalyse(*analyse, console);
+        }
+        if (const auto* sun = std::get_if<SunCommand>(&command)) {
+            return RunSun(*sun, console);
         }
         return RunCreate(std::get<CreateCommand>(command), console);
     } catch (const UsageError& wrong) {
