@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "Unit2/DiskFinder.h"
 #include "Unit2/PackedColour.h"
 #include "Unit2/Settings.h"
 
@@ -28,6 +29,7 @@ struct ReportOptions {
 struct AnalyseCommand {
     std::vector<std::string> files;  // as given, in the file system's encoding
     ReportOptions report;
+    Finder finder = Finder::Classic;
 };
 
 // One flag that changes an option of the settings, in the order given on the command line.
@@ -68,6 +70,8 @@ struct CreateCommand {
     std::string suffix;   // added to each output's name before ".bmp"
     bool overwrite = false;
     ReportOptions report;
+    Finder finder = Finder::Classic;
+    bool skipDoubtful = false;  // leave out the files whose fit is not good
 };
 
 enum class HelpTopic { Tool, Analyse, Create };

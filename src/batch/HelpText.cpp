@@ -41,12 +41,16 @@ A file without a disk found prints "Edge of solar disk could not be found." befo
 texts and still counts as read.
 
 Options:
+      --finder classic|precise  the disk finder: classic (the default) or precise, which
+                   places the limb to a fraction of a pixel and holds against corona,
+                   prominences, clouds, an eclipse and a disk cut by the frame
       --json       one JSON object per file and line instead of the texts, with the fields
                    file, width, height, is_colour, found, X0, Y0, R (pixels counted from 0,
                    written so that they read back to the same double), labels (Label4,
                    Label5, Label1, Label2, Label3, Label12: the six texts) and edge_table
                    (x, y, state: three arrays of 360 integers, one per degree; state 0 no
-                   point, 1 pending, 2 found). A file that cannot be read has no line.
+                   point, 1 pending, 2 found), finder, and quality (points, rms_px, gap_deg,
+                   verdict: good, doubtful or failed). A file that cannot be read has no line.
   -j, --jobs N     work on N files at once, each on one core (1 to 64; default: the
                    number of cores)
   -q, --quiet      no progress and no summary; messages of failed files only
@@ -83,6 +87,11 @@ Output:
                      with a message. No output ever replaces an input file, and two inputs
                      of the same name give one output and one failure.
       --settings FILE  read the options from FILE instead
+
+Disk:
+      --finder classic|precise  the disk finder for the cut, the turn, the overlays and
+                            the figures (default classic)
+      --skip-doubtful       leave out the files whose fit is not good (status skipped)
 
 Output image:
       --size WxH            output size without the border, pixels (e.g. 500x500)

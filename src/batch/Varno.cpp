@@ -19,6 +19,7 @@
 #include "Unit2/SettingsText.h"
 #include "batch/AnalysisJson.h"
 #include "batch/CommandLine.h"
+#include "batch/FinderRoad.h"
 #include "batch/HelpText.h"
 #include "batch/JobRunner.h"
 #include "batch/OutputNames.h"
@@ -93,11 +94,14 @@ int RunAnalyse(const AnalyseCommand& command, Console console) {
         command.files, command.report, console, false, [&](std::size_t i, FileReport& report) {
             const std::string& file = command.files[i];
             const Image picture = LoadBitmapFile(FileSystemName(file));
-            const PictureAnalysis analysis = AnalysePicture(picture);
+            const CheckedAnalysis checked = AnalyseWithFinder(picture, command.finder);
+            const PictureAnalysis& analysis = checked.analysis;
             report.diskFound = analysis.found;
+            report.fitNote = FitNote(checked.quality);
             if (command.report.json) {
-                report.standardOutput =
-                    AnalysisJson(Utf8(file), picture.width(), picture.height(), analysis) + "\n";
+                report.standardOutput = AnalysisJson(Utf8(file), picture.width(), picture.height(),
+                                                     checked, command.finder) +
+                                        "\n";
             } else {
                 report.standardOutput = Utf8(file) + "\n";
                 if (!analysis.found) {
@@ -261,12 +265,18 @@ void CreateOne(const CreateCommand& command, const OutputOptions& commandOptions
         }
         const int width = picture.width();
         const int height = picture.height();
-        const CreatedOutput created =
-            CreateFromPicture(std::move(picture), options, command.rotate);
-        report.diskFound = created.input.found;
+        // The input's fit and its quality first: a doubtful one may leave the file out.
+        const CheckedAnalysis checked = AnalyseWithFinder(picture, command.finder);
+        report.diskFound = checked.analysis.found;
+        report.fitNote = FitNote(checked.quality);
         if (command.report.json) {
-            inputJson = AnalysisJson(Utf8(report.file), width, height, created.input);
+            inputJson = AnalysisJson(Utf8(report.file), width, height, checked, command.finder);
         }
+        if (command.skipDoubtful && !report.fitNote.empty()) {
+            return notDone(FileStatus::Skipped, "disk fit " + report.fitNote);
+        }
+        const CreatedOutput created =
+            CreateWithFinder(std::move(picture), options, command.rotate, command.finder);
         if (created.refusal) {
             return notDone(FileStatus::Refused, *created.refusal);
         }
