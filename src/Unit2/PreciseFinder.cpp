@@ -13,6 +13,7 @@
 #include "Unit2/PreciseFinder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -29,7 +30,12 @@ struct CoarseDisk {
     Circle circle;
     double polarity = 1.0;  // +1: the disk is brighter than the sky; -1: darker
     int cell = 1;           // pixels per cell of the subsample
+    double contrast = 0.0;  // between the mean levels of disk and sky in the subsample
 };
+
+// A limb point's step must be at least this share of the disk's contrast against the sky: the
+// brightness of the disk itself falls towards the limb, but not in steps like that.
+constexpr double kLeastStepOfContrast = 0.15;
 
 // Otsu's threshold (Otsu 1979) of values between lo and hi, in 256 bins.
 double OtsuThreshold(const std::vector<double>& values, double lo, double hi) {
@@ -81,7 +87,8 @@ std::optional<CoarseDisk> FindCoarseDisk(const LuminanceReader<Pixel>& reader) {
         for (int gx = 0; gx < gw; ++gx) {
             double sum = 0.0;
             for (int t = 0; t < taps; ++t) {
-                sum += reader.at(gx * cell + (t * cell) / taps, y);
+                // Neighbours in one cache line: the subsample costs a line per cell.
+                sum += reader.at(gx * cell + (cell - taps) / 2 + t, y);
             }
             grid[static_cast<std::size_t>(gy * gw + gx)] = sum / taps;
         }
@@ -120,6 +127,18 @@ std::optional<CoarseDisk> FindCoarseDisk(const LuminanceReader<Pixel>& reader) {
     }
     CoarseDisk coarse;
     coarse.cell = cell;
+    double above = 0.0;
+    double below = 0.0;
+    int aboveCount = 0;
+    for (const double v : smooth) {
+        (v > threshold ? above : below) += v;
+        aboveCount += v > threshold ? 1 : 0;
+    }
+    const int belowCount = static_cast<int>(smooth.size()) - aboveCount;
+    if (aboveCount == 0 || belowCount == 0) {
+        return std::nullopt;
+    }
+    coarse.contrast = above / aboveCount - below / belowCount;
     coarse.polarity = 2 * borderAbove > border ? -1.0 : 1.0;
     const auto disk = [&](int gx, int gy) {
         return coarse.polarity * (value(gx, gy) - threshold) > 0.0;
@@ -154,6 +173,29 @@ std::optional<CoarseDisk> FindCoarseDisk(const LuminanceReader<Pixel>& reader) {
         return std::nullopt;
     }
     coarse.circle = found->circle;
+    // Whether the disk is brighter than the sky is settled by the circle itself: a disk that
+    // fills most of the frame would fool the border's vote.
+    double inside = 0.0;
+    double outside = 0.0;
+    int insideCount = 0;
+    int outsideCount = 0;
+    for (int gy = 0; gy < gh; ++gy) {
+        for (int gx = 0; gx < gw; ++gx) {
+            const double d = std::hypot(gx * cell + (cell - 1) / 2.0 - coarse.circle.x,
+                                        gy * cell + cell / 2.0 - coarse.circle.y) - coarse.circle.r;
+            const double margin = 3.0 * cell;
+            if (d < -margin) {
+                inside += value(gx, gy);
+                ++insideCount;
+            } else if (d > margin && d < coarse.circle.r) {
+                outside += value(gx, gy);
+                ++outsideCount;
+            }
+        }
+    }
+    if (insideCount > 0 && outsideCount > 0) {
+        coarse.polarity = inside / insideCount >= outside / outsideCount ? 1.0 : -1.0;
+    }
     return coarse;
 }
 
@@ -191,6 +233,7 @@ struct RaySearch {
     double halfWindow = 0.0;  // pixels either side of the circle's radius
     double step = 1.0;    // pixels between samples
     double sigma = 1.0;   // pixels of smoothing
+    bool nearest = false;  // whole-pixel reads of the nearest pixel instead of bilinear ones
 };
 
 struct RayPoints {
@@ -203,7 +246,7 @@ struct RayPoints {
 // where the picture cut the window gives no point, so the frame never makes one.
 template <class Pixel>
 RayPoints SearchAlongRays(const LuminanceReader<Pixel>& reader, const Circle& around,
-                          const RaySearch& search, double polarity) {
+                          const RaySearch& search, double polarity, double leastStep) {
     RayPoints found;
     const double sigma = search.sigma / search.step;
     const int reach = DerivativeReach(sigma);
@@ -222,12 +265,14 @@ RayPoints SearchAlongRays(const LuminanceReader<Pixel>& reader, const Circle& ar
         // The ray meets the picture in one stretch: the samples inside it.
         profile.clear();
         int first = -1;
+        bool cutAtEnd = false;
         for (int i = 0; i < n; ++i) {
             const double r = r0 + i * search.step;
             const double x = around.x + r * dx;
             const double y = around.y + r * dy;
             if (!reader.holds(x, y, 1.0)) {
                 if (first >= 0) {
+                    cutAtEnd = true;
                     break;
                 }
                 continue;
@@ -235,7 +280,9 @@ RayPoints SearchAlongRays(const LuminanceReader<Pixel>& reader, const Circle& ar
             if (first < 0) {
                 first = i;
             }
-            profile.push_back(reader.bilinear(x, y));
+            profile.push_back(search.nearest
+                                  ? reader.at(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)))
+                                  : reader.bilinear(x, y));
         }
         const int size = static_cast<int>(profile.size());
         if (size < 2 * reach + 5) {
@@ -245,6 +292,12 @@ RayPoints SearchAlongRays(const LuminanceReader<Pixel>& reader, const Circle& ar
         SmoothedDerivative(profile, sigma, derivative);
         const std::optional<Fall> fall = StrongestFall(derivative, reach + 1, size - reach - 1, polarity);
         if (!fall) {
+            continue;
+        }
+        // A fall close to where the frame cut the profile may be the brightness of the disk
+        // still falling towards a limb that lies beyond the picture.
+        const double room = std::max(6.0, 4.0 * search.sigma) / search.step;
+        if ((first > 0 && fall->position < room) || (cutAtEnd && fall->position > size - 1 - room)) {
             continue;
         }
         // The fall must be a step, not noise: compare the levels either side of it.
@@ -265,7 +318,7 @@ RayPoints SearchAlongRays(const LuminanceReader<Pixel>& reader, const Circle& ar
     // The noise of the picture: the typical spread of the levels beside the falls.
     const double noise = MedianOf(spreads);
     for (std::size_t i = 0; i < candidates.size(); ++i) {
-        if (steps[i] > 0.0 && steps[i] > kLeastStepOverNoise * noise) {
+        if (steps[i] > leastStep && steps[i] > kLeastStepOverNoise * noise) {
             found.points.push_back(candidates[i]);
         }
     }
@@ -287,15 +340,17 @@ std::optional<PreciseDisk> FindPrecisely(const BasicImage<Pixel>& picture) {
         return std::nullopt;
     }
     const double polarity = coarse->polarity;
+    const double leastStep = kLeastStepOfContrast * coarse->contrast;
 
     // A wide search at whole pixels: the coarse radius may be far off where a corona or the
     // Moon changed the disk's outline in the subsample.
     RaySearch wide;
-    wide.rays = RaysFor(coarse->circle.r, 2.0, 48, 360);
-    wide.halfWindow = 0.25 * coarse->circle.r + 3.0 * coarse->cell;
+    wide.rays = RaysFor(coarse->circle.r, 2.0, 48, 180);
+    wide.halfWindow = 0.15 * coarse->circle.r + 3.0 * coarse->cell;
     wide.step = 1.0;
     wide.sigma = 1.5;
-    const RayPoints first = SearchAlongRays(reader, coarse->circle, wide, polarity);
+    wide.nearest = true;
+    const RayPoints first = SearchAlongRays(reader, coarse->circle, wide, polarity, leastStep);
     ConsensusLimits limits;
     limits.tolerance = 2.0;
     limits.minRadius = 0.5 * coarse->circle.r;
@@ -318,7 +373,7 @@ std::optional<PreciseDisk> FindPrecisely(const BasicImage<Pixel>& picture) {
         narrow.halfWindow = std::clamp(3.0 * fit->scale + 3.0, 5.0, 12.0);
         narrow.step = 0.25;
         narrow.sigma = 0.5;
-        fine = SearchAlongRays(reader, fit->circle, narrow, polarity);
+        fine = SearchAlongRays(reader, fit->circle, narrow, polarity, leastStep);
         std::optional<RobustCircleFit> better = FitCircleTukey(fine.points, fit->circle, 0.05);
         if (!better) {
             return std::nullopt;

@@ -67,6 +67,22 @@ TEST(PreciseFinderTest, KeepsOnlyPointsOfTheSunsLimbInAnEclipse) {
     EXPECT_LT(found, 330);  // none where the Moon covers the limb
 }
 
+TEST(PreciseFinderTest, FindsADiskThatFillsMostOfTheFrame) {
+    // Most of the picture's border shows the disk, not the sky.
+    testing::SunOptions sun;
+    sun.width = 500;
+    sun.height = 400;
+    sun.centreX = 251.7;
+    sun.centreY = 198.2;
+    sun.radius = 280.4;
+    sun.noise = 4.0;
+    const std::optional<PreciseDisk> disk = FindDiskPrecisely(testing::DrawSyntheticSun(sun));
+    ASSERT_TRUE(disk);
+    EXPECT_NEAR(disk->fit.X0, sun.centreX, 0.5);
+    EXPECT_NEAR(disk->fit.Y0, sun.centreY, 0.5);
+    EXPECT_NEAR(disk->fit.R, sun.radius, 0.5);
+}
+
 TEST(PreciseFinderTest, FindsNoDiskInFlatGreyOrTooSmallPictures) {
     EXPECT_FALSE(FindDiskPrecisely(Image(400, 300, GreyPixel(128))));
     EXPECT_FALSE(FindDiskPrecisely(DeepImage(400, 300, DeepGrey(3000))));
