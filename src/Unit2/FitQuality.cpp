@@ -131,7 +131,8 @@ LimbCheck CheckLimbOf(const BasicImage<Pixel>& picture, const DiskFit& fit) {
         std::vector<double> profile(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) {
             const double r = r0 + i * kCheckStep;
-            profile[static_cast<std::size_t>(i)] = reader.bilinear(fit.X0 + r * dx, fit.Y0 + r * dy);
+            profile[static_cast<std::size_t>(i)] =
+                reader.bilinear(fit.X0 + r * dx, fit.Y0 + r * dy);
         }
         const std::span<const double> all(profile);
         inner.push_back(SpreadOf(all.subspan(0, static_cast<std::size_t>(side))));
@@ -254,11 +255,12 @@ FitQuality JudgeFit(std::span<const Point2> used, int raysTried, const DiskFit& 
         return verdict(Verdict::Failed, "the fitted circle lies outside the picture");
     }
     if (support < 0.25) {
-        return verdict(Verdict::Failed, "no limb at the fitted circle (" + percent(support) +
-                                            " % of it)");
+        return verdict(Verdict::Failed,
+                       "no limb at the fitted circle (" + percent(support) + " % of it)");
     }
     if (shift > 3.0) {
-        return verdict(Verdict::Failed, "the limb lies " + Figure(shift) + " px off the fitted circle");
+        return verdict(Verdict::Failed,
+                       "the limb lies " + Figure(shift) + " px off the fitted circle");
     }
     if (quality.rmsPx > 3.0) {
         return verdict(Verdict::Failed, "limb points scatter " + Figure(quality.rmsPx) + " px");
@@ -268,20 +270,23 @@ FitQuality JudgeFit(std::span<const Point2> used, int raysTried, const DiskFit& 
                        "a limb at only " + percent(support) + " % of the fitted circle");
     }
     if (limb.centreShift > 0.75 || limb.radiusShift > 0.75) {
-        return verdict(Verdict::Doubtful, "the limb lies " + Figure(shift) + " px off the fitted circle");
+        return verdict(Verdict::Doubtful,
+                       "the limb lies " + Figure(shift) + " px off the fitted circle");
     }
     if (quality.rmsPx > 1.0) {
         return verdict(Verdict::Doubtful, "limb points scatter " + Figure(quality.rmsPx) + " px");
     }
     if (quality.gapDeg > 150.0) {
-        return verdict(Verdict::Doubtful,
-                       "no limb points over " + std::to_string(std::lround(quality.gapDeg)) + " degrees");
+        return verdict(
+            Verdict::Doubtful,
+            "no limb points over " + std::to_string(std::lround(quality.gapDeg)) + " degrees");
     }
     if (quality.points < 24) {
         return verdict(Verdict::Doubtful, "few limb points");
     }
     if (kept < 0.3) {
-        return verdict(Verdict::Doubtful, "only " + percent(kept) + " % of the rays found the limb");
+        return verdict(Verdict::Doubtful,
+                       "only " + percent(kept) + " % of the rays found the limb");
     }
     return verdict(Verdict::Good, "");
 }

@@ -31,10 +31,10 @@ double LargestGapDegrees(std::span<const Point2> points, double x0, double y0);
 // What the picture says about a fitted circle, independent of how the circle was found: the
 // brightness profile across the circle at many angles, and where it falls most steeply.
 struct LimbCheck {
-    int angles = 0;             // angles whose profile lies inside the picture
-    int agreeing = 0;           // of them, those with a clear limb where the circle predicts it
-    double centreShift = 0.0;   // how far the limb's centre lies from the fitted one, pixels
-    double radiusShift = 0.0;   // how far the limb's radius differs from the fitted one, pixels
+    int angles = 0;            // angles whose profile lies inside the picture
+    int agreeing = 0;          // of them, those with a clear limb where the circle predicts it
+    double centreShift = 0.0;  // how far the limb's centre lies from the fitted one, pixels
+    double radiusShift = 0.0;  // how far the limb's radius differs from the fitted one, pixels
 };
 LimbCheck CheckLimb(const Image& picture, const DiskFit& fit);
 LimbCheck CheckLimb(const DeepImage& picture, const DiskFit& fit);

@@ -50,7 +50,8 @@ class LuminanceReader {
         y0 = y0 >= height_ - 1 ? height_ - 2 : y0;
         const double fx = x - x0;
         const double fy = y - y0;
-        const Pixel* row = pixels_ + static_cast<std::size_t>(y0) * static_cast<std::size_t>(width_) +
+        const Pixel* row = pixels_ +
+                           static_cast<std::size_t>(y0) * static_cast<std::size_t>(width_) +
                            static_cast<std::size_t>(x0);
         const Pixel* next = row + width_;
         const double top = Luminance(row[0]) + fx * (Luminance(row[1]) - Luminance(row[0]));
@@ -90,7 +91,8 @@ inline void SmoothedDerivative(std::span<const double> profile, double sigma,
     for (int i = reach; i < n - reach; ++i) {
         double sum = 0.0;
         for (int k = -reach; k <= reach; ++k) {
-            sum += kernel[static_cast<std::size_t>(k + reach)] * profile[static_cast<std::size_t>(i + k)];
+            sum += kernel[static_cast<std::size_t>(k + reach)] *
+                   profile[static_cast<std::size_t>(i + k)];
         }
         derivative[static_cast<std::size_t>(i)] = sum;
     }

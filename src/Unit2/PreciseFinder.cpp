@@ -64,7 +64,8 @@ double OtsuThreshold(const std::vector<double>& values, double lo, double hi) {
         }
         const double meanBelow = sumBelow / weightBelow;
         const double meanAbove = (sumAll - sumBelow) / weightAbove;
-        const double between = weightBelow * weightAbove * (meanBelow - meanAbove) * (meanBelow - meanAbove);
+        const double between =
+            weightBelow * weightAbove * (meanBelow - meanAbove) * (meanBelow - meanAbove);
         if (between > best) {
             best = between;
             threshold = i;
@@ -113,7 +114,9 @@ std::optional<CoarseDisk> FindCoarseDisk(const LuminanceReader<Pixel>& reader) {
         return std::nullopt;
     }
     const double threshold = OtsuThreshold(smooth, *lo, *hi);
-    const auto value = [&](int gx, int gy) { return smooth[static_cast<std::size_t>(gy * gw + gx)]; };
+    const auto value = [&](int gx, int gy) {
+        return smooth[static_cast<std::size_t>(gy * gw + gx)];
+    };
     // The sky is what most of the picture's border shows.
     int borderAbove = 0;
     int border = 0;
@@ -139,16 +142,14 @@ std::optional<CoarseDisk> FindCoarseDisk(const LuminanceReader<Pixel>& reader) {
         return std::nullopt;
     }
     coarse.contrast = above / aboveCount - below / belowCount;
-    coarse.polarity = 2 * borderAbove > border ? -1.0 : 1.0;
-    const auto disk = [&](int gx, int gy) {
-        return coarse.polarity * (value(gx, gy) - threshold) > 0.0;
-    };
-    // Boundary cells of the disk, not on the subsample's own border (the picture's frame).
+    const bool brightSky = 2 * borderAbove > border;
+    const auto bright = [&](int gx, int gy) { return value(gx, gy) > threshold; };
+    // Boundary cells of the bright class, not on the subsample's own border (the frame).
     std::vector<Point2> boundary;
     for (int gy = 1; gy < gh - 1; ++gy) {
         for (int gx = 1; gx < gw - 1; ++gx) {
-            if (disk(gx, gy) && (!disk(gx - 1, gy) || !disk(gx + 1, gy) || !disk(gx, gy - 1) ||
-                                 !disk(gx, gy + 1))) {
+            if (bright(gx, gy) && (!bright(gx - 1, gy) || !bright(gx + 1, gy) ||
+                                   !bright(gx, gy - 1) || !bright(gx, gy + 1))) {
                 boundary.push_back({gx * cell + (cell - 1) / 2.0, gy * cell + cell / 2.0});
             }
         }
@@ -168,35 +169,51 @@ std::optional<CoarseDisk> FindCoarseDisk(const LuminanceReader<Pixel>& reader) {
     limits.minRadius = 4.0 * cell;
     limits.maxRadius = 2.0 * std::max(w, h);
     limits.rounds = 500;
-    const std::optional<Consensus> found = ConsensusCircle(boundary, limits);
-    if (!found || found->support < 8) {
-        return std::nullopt;
-    }
-    coarse.circle = found->circle;
-    // Whether the disk is brighter than the sky is settled by the circle itself: a disk that
-    // fills most of the frame would fool the border's vote.
-    double inside = 0.0;
-    double outside = 0.0;
-    int insideCount = 0;
-    int outsideCount = 0;
-    for (int gy = 0; gy < gh; ++gy) {
-        for (int gx = 0; gx < gw; ++gx) {
-            const double d = std::hypot(gx * cell + (cell - 1) / 2.0 - coarse.circle.x,
-                                        gy * cell + cell / 2.0 - coarse.circle.y) - coarse.circle.r;
-            const double margin = 3.0 * cell;
-            if (d < -margin) {
-                inside += value(gx, gy);
-                ++insideCount;
-            } else if (d > margin && d < coarse.circle.r) {
-                outside += value(gx, gy);
-                ++outsideCount;
+    // The share of bright cells inside a circle and in a ring outside it.
+    const auto brightShares = [&](const Circle& circle) {
+        int inside = 0;
+        int insideBright = 0;
+        int outside = 0;
+        int outsideBright = 0;
+        const double margin = 2.0 * cell;
+        for (int gy = 0; gy < gh; ++gy) {
+            for (int gx = 0; gx < gw; ++gx) {
+                const double d = std::hypot(gx * cell + (cell - 1) / 2.0 - circle.x,
+                                            gy * cell + cell / 2.0 - circle.y) -
+                                 circle.r;
+                if (d < -margin) {
+                    ++inside;
+                    insideBright += bright(gx, gy) ? 1 : 0;
+                } else if (d > margin && d < circle.r) {
+                    ++outside;
+                    outsideBright += bright(gx, gy) ? 1 : 0;
+                }
             }
         }
+        return std::pair{inside > 0 ? static_cast<double>(insideBright) / inside : 0.0,
+                         outside > 0 ? static_cast<double>(outsideBright) / outside : 0.0};
+    };
+    // A circle brighter inside than around it is a bright disk, whatever most of the frame
+    // shows (a disk may fill most of it). One darker inside is a dark disk on a bright sky
+    // when the sky is bright, else a hole in the bright disk, such as the Moon in an eclipse:
+    // then its boundary is left out and the next best circle is taken.
+    constexpr int kTries = 3;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        const std::optional<Consensus> found = ConsensusCircle(boundary, limits);
+        if (!found || found->support < 8) {
+            return std::nullopt;
+        }
+        const auto [insideBright, outsideBright] = brightShares(found->circle);
+        if (insideBright >= outsideBright || brightSky) {
+            coarse.circle = found->circle;
+            coarse.polarity = insideBright >= outsideBright ? 1.0 : -1.0;
+            return coarse;
+        }
+        std::erase_if(boundary, [&](Point2 p) {
+            return std::abs(CircleResidual(found->circle, p)) <= limits.tolerance;
+        });
     }
-    if (insideCount > 0 && outsideCount > 0) {
-        coarse.polarity = inside / insideCount >= outside / outsideCount ? 1.0 : -1.0;
-    }
-    return coarse;
+    return std::nullopt;
 }
 
 // A limb point's step between the levels either side must be this many times the noise.
@@ -229,11 +246,11 @@ double MedianOf(std::vector<double> values) {
 }
 
 struct RaySearch {
-    int rays = 0;         // rays spread evenly over the full turn
+    int rays = 0;             // rays spread evenly over the full turn
     double halfWindow = 0.0;  // pixels either side of the circle's radius
-    double step = 1.0;    // pixels between samples
-    double sigma = 1.0;   // pixels of smoothing
-    bool nearest = false;  // whole-pixel reads of the nearest pixel instead of bilinear ones
+    double step = 1.0;        // pixels between samples
+    double sigma = 1.0;       // pixels of smoothing
+    bool nearest = false;     // whole-pixel reads of the nearest pixel instead of bilinear ones
 };
 
 struct RayPoints {
@@ -280,9 +297,9 @@ RayPoints SearchAlongRays(const LuminanceReader<Pixel>& reader, const Circle& ar
             if (first < 0) {
                 first = i;
             }
-            profile.push_back(search.nearest
-                                  ? reader.at(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)))
-                                  : reader.bilinear(x, y));
+            profile.push_back(search.nearest ? reader.at(static_cast<int>(std::lround(x)),
+                                                         static_cast<int>(std::lround(y)))
+                                             : reader.bilinear(x, y));
         }
         const int size = static_cast<int>(profile.size());
         if (size < 2 * reach + 5) {
@@ -290,26 +307,31 @@ RayPoints SearchAlongRays(const LuminanceReader<Pixel>& reader, const Circle& ar
         }
         ++found.tried;
         SmoothedDerivative(profile, sigma, derivative);
-        const std::optional<Fall> fall = StrongestFall(derivative, reach + 1, size - reach - 1, polarity);
+        const std::optional<Fall> fall =
+            StrongestFall(derivative, reach + 1, size - reach - 1, polarity);
         if (!fall) {
             continue;
         }
         // A fall close to where the frame cut the profile may be the brightness of the disk
         // still falling towards a limb that lies beyond the picture.
         const double room = std::max(6.0, 4.0 * search.sigma) / search.step;
-        if ((first > 0 && fall->position < room) || (cutAtEnd && fall->position > size - 1 - room)) {
+        if ((first > 0 && fall->position < room) ||
+            (cutAtEnd && fall->position > size - 1 - room)) {
             continue;
         }
         // The fall must be a step, not noise: compare the levels either side of it.
         const int at = static_cast<int>(std::lround(fall->position));
         const std::span<const double> all(profile);
-        const int gap = static_cast<int>(std::ceil(std::max(1.0, 2.0 * search.sigma) / search.step));
+        const int gap =
+            static_cast<int>(std::ceil(std::max(1.0, 2.0 * search.sigma) / search.step));
         const int side = static_cast<int>(std::ceil(1.5 / search.step));
         if (at - gap - side < 0 || at + gap + side >= size) {
             continue;
         }
-        const auto before = all.subspan(static_cast<std::size_t>(at - gap - side), static_cast<std::size_t>(side));
-        const auto after = all.subspan(static_cast<std::size_t>(at + gap + 1), static_cast<std::size_t>(side));
+        const auto before =
+            all.subspan(static_cast<std::size_t>(at - gap - side), static_cast<std::size_t>(side));
+        const auto after =
+            all.subspan(static_cast<std::size_t>(at + gap + 1), static_cast<std::size_t>(side));
         steps.push_back(polarity * (MeanOf(before) - MeanOf(after)));
         spreads.push_back(std::min(SpreadOf(before), SpreadOf(after)));
         const double r = r0 + (first + fall->position) * search.step;

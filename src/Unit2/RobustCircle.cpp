@@ -223,8 +223,7 @@ std::optional<RobustCircleFit> FitCircleTukey(std::span<const Point2> points, Ci
         fit.circle.x += (*step)[0];
         fit.circle.y += (*step)[1];
         fit.circle.r += (*step)[2];
-        if (!std::isfinite(fit.circle.x) || !std::isfinite(fit.circle.y) ||
-            !(fit.circle.r > 0.0)) {
+        if (!std::isfinite(fit.circle.x) || !std::isfinite(fit.circle.y) || !(fit.circle.r > 0.0)) {
             return std::nullopt;
         }
         measure();

@@ -48,7 +48,8 @@ struct Consensus {
 // RANSAC (Fischler and Bolles 1981): circles through random triples of points, the one most
 // points lie near wins, then an algebraic fit to its supporters. A triple is drawn from the
 // raw output of a Mersenne Twister, so that the result is the same with every standard library.
-std::optional<Consensus> ConsensusCircle(std::span<const Point2> points, const ConsensusLimits& limits);
+std::optional<Consensus> ConsensusCircle(std::span<const Point2> points,
+                                         const ConsensusLimits& limits);
 
 struct RobustCircleFit {
     Circle circle;

@@ -30,8 +30,8 @@ namespace {
 
 struct Drawn {
     testing::HardSun sun;
-    Image picture;       // what the classic finder and HoughCircles read (8 bits)
-    DeepImage deep;      // the deep picture itself, for the precise finder
+    Image picture;   // what the classic finder and HoughCircles read (8 bits)
+    DeepImage deep;  // the deep picture itself, for the precise finder
 };
 
 const std::vector<Drawn>& HardPictures() {
@@ -71,8 +71,8 @@ std::optional<DiskFit> Hough(const Drawn& d) {
     for (int y = 0; y < d.picture.height(); ++y) {
         const auto row = d.picture.row(y);
         for (int x = 0; x < d.picture.width(); ++x) {
-            grey.at<unsigned char>(y, x) =
-                static_cast<unsigned char>(std::lround(Luminance(row[static_cast<std::size_t>(x)])));
+            grey.at<unsigned char>(y, x) = static_cast<unsigned char>(
+                std::lround(Luminance(row[static_cast<std::size_t>(x)])));
         }
     }
     cv::GaussianBlur(grey, grey, cv::Size(9, 9), 2.0);
@@ -172,7 +172,8 @@ void PrintAccuracyTable() {
 
 // The orange, noisy 6000 x 4000 Sun of the other benchmarks.
 const Image& LargeSun() {
-    static const Image picture = testing::DrawSyntheticSun(testing::BenchmarkSunOptions(6000, 4000));
+    static const Image picture =
+        testing::DrawSyntheticSun(testing::BenchmarkSunOptions(6000, 4000));
     return picture;
 }
 
@@ -180,7 +181,8 @@ void BM_Memcpy6000x4000(benchmark::State& state) {
     const Image& picture = LargeSun();
     std::vector<PackedColour> target(picture.pixelCount(), 1);
     for (auto _ : state) {
-        std::memcpy(target.data(), picture.pixels().data(), picture.pixelCount() * sizeof(PackedColour));
+        std::memcpy(target.data(), picture.pixels().data(),
+                    picture.pixelCount() * sizeof(PackedColour));
         benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();
     }
@@ -215,8 +217,8 @@ int main(int argc, char** argv) {
     PrintAccuracyTable();
     for (const Method& method : Methods()) {
         for (std::size_t i = 0; i < HardPictures().size(); ++i) {
-            const std::string name = std::string("BM_Accuracy/") + method.name + "/" +
-                                     HardPictures()[i].sun.name;
+            const std::string name =
+                std::string("BM_Accuracy/") + method.name + "/" + HardPictures()[i].sun.name;
             benchmark::RegisterBenchmark(name.c_str(), BM_Accuracy, method, i)
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1);

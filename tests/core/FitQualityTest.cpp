@@ -36,7 +36,8 @@ TEST(FitQualityTest, AVerdictIsNeverGoodForAFitOffByMoreThanTwoPixels) {
                     << sun.name << " " << FinderWord(finder) << " off by " << error;
             }
             if (error < 0.5 && sun.clean) {
-                EXPECT_EQ(checked.quality.verdict, Verdict::Good) << sun.name << " " << FinderWord(finder);
+                EXPECT_EQ(checked.quality.verdict, Verdict::Good)
+                    << sun.name << " " << FinderWord(finder);
             }
             if (finder == Finder::Precise && checked.quality.verdict == Verdict::Good) {
                 EXPECT_TRUE(checked.quality.reason.empty());

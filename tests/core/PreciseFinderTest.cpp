@@ -23,8 +23,8 @@ TEST(PreciseFinderTest, FindsTheDiskOfEveryHardPictureWithinItsTolerance) {
     for (const testing::HardSun& sun : testing::HardSuns()) {
         const std::optional<PreciseDisk> disk = Find(sun);
         ASSERT_TRUE(disk) << sun.name;
-        const double centreError = std::hypot(disk->fit.X0 - sun.options.centreX,
-                                              disk->fit.Y0 - sun.options.centreY);
+        const double centreError =
+            std::hypot(disk->fit.X0 - sun.options.centreX, disk->fit.Y0 - sun.options.centreY);
         const double radiusError = disk->fit.R - sun.options.radius;
         std::printf("%-24s centre %7.3f radius %+7.3f points %4d rms %.3f gap %5.1f %s %s\n",
                     sun.name.c_str(), centreError, radiusError, disk->quality.points,
@@ -50,8 +50,9 @@ TEST(PreciseFinderTest, KeepsOnlyPointsOfTheSunsLimbInAnEclipse) {
     ASSERT_TRUE(disk);
     const auto& d = eclipse.options.disturbances;
     for (const LimbPoint& point : disk->points) {
-        const double fromSun = std::hypot(point.x - eclipse.options.centreX,
-                                          point.y - eclipse.options.centreY) - eclipse.options.radius;
+        const double fromSun =
+            std::hypot(point.x - eclipse.options.centreX, point.y - eclipse.options.centreY) -
+            eclipse.options.radius;
         const double fromMoon = std::hypot(point.x - d.moonX, point.y - d.moonY) - d.moonRadius;
         if (point.kept) {
             EXPECT_LT(std::abs(fromSun), 1.0) << point.x << ", " << point.y;

@@ -43,8 +43,8 @@ std::vector<HardSun> HardSuns(int width, int height) {
     for (const double degrees : {20.0, 95.0, 160.0, 250.0, 300.0}) {
         const double a = degrees * 3.14159265358979323846 / 180.0;
         const double size = (12.0 + degrees / 20.0) * scale;
-        o.disturbances.prominences.push_back(
-            {cx + (r + size * 0.6) * std::cos(a), cy + (r + size * 0.6) * std::sin(a), size, 160.0});
+        o.disturbances.prominences.push_back({cx + (r + size * 0.6) * std::cos(a),
+                                              cy + (r + size * 0.6) * std::sin(a), size, 160.0});
     }
     add("prominences", o);
 
@@ -86,6 +86,10 @@ std::vector<HardSun> HardSuns(int width, int height) {
     o.disturbances.moonRadius = 1.02 * r;
     o.disturbances.moonLevel = 3.0;
     add("partial eclipse", o);
+
+    o.disturbances.moonX = cx + 0.45 * r * std::cos(2.2);
+    o.disturbances.moonY = cy + 0.45 * r * std::sin(2.2);
+    add("crescent", o);
 
     o = base;
     o.noise = 4.0;

@@ -48,8 +48,8 @@ Rgb Scene(const SunOptions& o, double dx, double dy) {
     const Disturbances& d = o.disturbances;
     const double x = dx + o.centreX;
     const double y = dy + o.centreY;
-    if (d.moonRadius > 0.0 &&
-        (x - d.moonX) * (x - d.moonX) + (y - d.moonY) * (y - d.moonY) < d.moonRadius * d.moonRadius) {
+    if (d.moonRadius > 0.0 && (x - d.moonX) * (x - d.moonX) + (y - d.moonY) * (y - d.moonY) <
+                                  d.moonRadius * d.moonRadius) {
         return {d.moonLevel, d.moonLevel, d.moonLevel};
     }
     const double level = DiskBrightness(o, dx, dy);
@@ -76,7 +76,8 @@ Rgb Transmitted(const SunOptions& o, Rgb scene, double x, double y) {
     double glow = 0.0;
     if (d.cloudHalfWidth > 0.0) {
         const double angle = d.cloudAngle * 3.14159265358979323846 / 180.0;
-        const double across = std::abs(-(x - d.cloudX) * std::sin(angle) + (y - d.cloudY) * std::cos(angle));
+        const double across =
+            std::abs(-(x - d.cloudX) * std::sin(angle) + (y - d.cloudY) * std::cos(angle));
         const double in = 1.0 - Smoothstep(d.cloudHalfWidth, across);
         factor *= 1.0 - in * (1.0 - d.cloudTransmission);
         glow += in * d.cloudGlow;
@@ -109,16 +110,17 @@ void Draw(const SunOptions& o, Store store) {
                 Rgb sum;
                 for (int sy = 0; sy < kSub; ++sy) {
                     for (int sx = 0; sx < kSub; ++sx) {
-                        const Rgb v = Scene(o, cx + (sx + 0.5) / kSub - 0.5, cy + (sy + 0.5) / kSub - 0.5);
+                        const Rgb v =
+                            Scene(o, cx + (sx + 0.5) / kSub - 0.5, cy + (sy + 0.5) / kSub - 0.5);
                         sum.red += v.red;
                         sum.green += v.green;
                         sum.blue += v.blue;
                     }
                 }
-                const Rgb light = Transmitted(o,
-                                              {sum.red / (kSub * kSub), sum.green / (kSub * kSub),
-                                               sum.blue / (kSub * kSub)},
-                                              x, y);
+                const Rgb light = Transmitted(
+                    o,
+                    {sum.red / (kSub * kSub), sum.green / (kSub * kSub), sum.blue / (kSub * kSub)},
+                    x, y);
                 red = light.red;
                 green = light.green;
                 blue = light.blue;
@@ -173,7 +175,8 @@ DeepImage DrawDeepSyntheticSun(const SunOptions& o, int maxLevel) {
     DeepImage picture(o.width, o.height);
     const double scale = maxLevel / 255.0;
     const auto level = [&](double v) {
-        return static_cast<int>(std::clamp(std::lround(v * scale), 0L, static_cast<long>(maxLevel)));
+        return static_cast<int>(
+            std::clamp(std::lround(v * scale), 0L, static_cast<long>(maxLevel)));
     };
     Draw(o, [&](int x, int y, double red, double green, double blue) {
         picture.mutableRow(y)[static_cast<std::size_t>(x)] =
