@@ -19,19 +19,17 @@ std::optional<Finder> FinderOfWord(std::string_view word) {
     return std::nullopt;
 }
 
-CheckedAnalysis AnalyseWithFinder(const Image& picture, Finder finder) {
+namespace {
+
+// Fills the analysis from the precise finder's answer; none: the classic start values.
+CheckedAnalysis FromPrecise(std::optional<PreciseDisk> disk, const Image& view) {
     CheckedAnalysis checked;
     PictureAnalysis& analysis = checked.analysis;
-    if (finder == Finder::Classic) {
-        analysis = AnalysePicture(picture);
-        checked.quality = ClassicFitQuality(picture, analysis.table, analysis.fit, analysis.found);
-        return checked;
-    }
-    analysis.isColour = IsColourImage(picture);
-    std::optional<PreciseDisk> disk = FindDiskPrecisely(picture);
+    analysis.isColour = IsColourImage(view);
     if (!disk) {
-        const int halfWidth = picture.width() / 2;
-        analysis.fit = {static_cast<double>(halfWidth), static_cast<double>(picture.height() / 2),
+        const int halfWidth = view.width() / 2;
+        const int halfHeight = view.height() / 2;
+        analysis.fit = {static_cast<double>(halfWidth), static_cast<double>(halfHeight),
                         static_cast<double>(halfWidth)};
         analysis.found = false;
         checked.quality.reason = "no disk found";
@@ -43,6 +41,31 @@ CheckedAnalysis AnalyseWithFinder(const Image& picture, Finder finder) {
     checked.quality = std::move(disk->quality);
     checked.limbPoints = std::move(disk->points);
     return checked;
+}
+
+CheckedAnalysis Classic(const Image& picture) {
+    CheckedAnalysis checked;
+    checked.analysis = AnalysePicture(picture);
+    checked.quality = ClassicFitQuality(picture, checked.analysis.table, checked.analysis.fit,
+                                        checked.analysis.found);
+    return checked;
+}
+
+}  // namespace
+
+CheckedAnalysis AnalyseWithFinder(const Image& picture, Finder finder) {
+    if (finder == Finder::Classic) {
+        return Classic(picture);
+    }
+    return FromPrecise(FindDiskPrecisely(picture), picture);
+}
+
+CheckedAnalysis AnalyseWithFinder(const DeepImage& picture, const Image& eightBitView,
+                                  Finder finder) {
+    if (finder == Finder::Classic) {
+        return Classic(eightBitView);
+    }
+    return FromPrecise(FindDiskPrecisely(picture), eightBitView);
 }
 
 }  // namespace varno

@@ -34,4 +34,9 @@ struct CheckedAnalysis {
 // W div 2), an empty table, found false and a failed quality.
 CheckedAnalysis AnalyseWithFinder(const Image& picture, Finder finder);
 
+// A deep picture: the classic finder analyses its 8-bit view (what the screen shows), the
+// precise one the deep picture itself at its full depth.
+CheckedAnalysis AnalyseWithFinder(const DeepImage& picture, const Image& eightBitView,
+                                  Finder finder);
+
 }  // namespace varno

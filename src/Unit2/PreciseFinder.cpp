@@ -37,6 +37,11 @@ struct CoarseDisk {
 // brightness of the disk itself falls towards the limb, but not in steps like that.
 constexpr double kLeastStepOfContrast = 0.15;
 
+std::size_t GridIndex(int gx, int gy, int gw) {
+    return static_cast<std::size_t>(gy) * static_cast<std::size_t>(gw) +
+           static_cast<std::size_t>(gx);
+}
+
 // Otsu's threshold (Otsu 1979) of values between lo and hi, in 256 bins.
 double OtsuThreshold(const std::vector<double>& values, double lo, double hi) {
     constexpr int kBins = 256;
@@ -91,7 +96,7 @@ std::optional<CoarseDisk> FindCoarseDisk(const LuminanceReader<Pixel>& reader) {
                 // Neighbours in one cache line: the subsample costs a line per cell.
                 sum += reader.at(gx * cell + (cell - taps) / 2 + t, y);
             }
-            grid[static_cast<std::size_t>(gy * gw + gx)] = sum / taps;
+            grid[GridIndex(gx, gy, gw)] = sum / taps;
         }
     }
     // A 3 x 3 box blur against the noise of single pixels.
@@ -102,11 +107,11 @@ std::optional<CoarseDisk> FindCoarseDisk(const LuminanceReader<Pixel>& reader) {
             int count = 0;
             for (int j = std::max(0, gy - 1); j <= std::min(gh - 1, gy + 1); ++j) {
                 for (int i = std::max(0, gx - 1); i <= std::min(gw - 1, gx + 1); ++i) {
-                    sum += grid[static_cast<std::size_t>(j * gw + i)];
+                    sum += grid[GridIndex(i, j, gw)];
                     ++count;
                 }
             }
-            smooth[static_cast<std::size_t>(gy * gw + gx)] = sum / count;
+            smooth[GridIndex(gx, gy, gw)] = sum / count;
         }
     }
     const auto [lo, hi] = std::minmax_element(smooth.begin(), smooth.end());
@@ -114,9 +119,7 @@ std::optional<CoarseDisk> FindCoarseDisk(const LuminanceReader<Pixel>& reader) {
         return std::nullopt;
     }
     const double threshold = OtsuThreshold(smooth, *lo, *hi);
-    const auto value = [&](int gx, int gy) {
-        return smooth[static_cast<std::size_t>(gy * gw + gx)];
-    };
+    const auto value = [&](int gx, int gy) { return smooth[GridIndex(gx, gy, gw)]; };
     // The sky is what most of the picture's border shows.
     int borderAbove = 0;
     int border = 0;
@@ -331,7 +334,8 @@ RayPoints SearchAlongRays(const LuminanceReader<Pixel>& reader, const Circle& ar
         const auto before =
             all.subspan(static_cast<std::size_t>(at - gap - side), static_cast<std::size_t>(side));
         const auto after =
-            all.subspan(static_cast<std::size_t>(at + gap + 1), static_cast<std::size_t>(side));
+            all.subspan(static_cast<std::size_t>(at) + static_cast<std::size_t>(gap) + 1,
+                        static_cast<std::size_t>(side));
         steps.push_back(polarity * (MeanOf(before) - MeanOf(after)));
         spreads.push_back(std::min(SpreadOf(before), SpreadOf(after)));
         const double r = r0 + (first + fall->position) * search.step;

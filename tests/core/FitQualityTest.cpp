@@ -8,6 +8,7 @@
 #include "HardSuns.h"
 #include "SyntheticSun.h"
 #include "Unit2/DiskFinder.h"
+#include "Unit2/EightBitView.h"
 
 namespace varno {
 namespace {
@@ -71,6 +72,20 @@ TEST(FitQualityTest, AClassicFitDraggedByACoronaIsNotGood) {
     const CheckedAnalysis classic = AnalyseWithFinder(picture, Finder::Classic);
     ASSERT_GT(ErrorOf(classic.analysis.fit, sun), 2.0);  // the classic fit is dragged
     EXPECT_NE(classic.quality.verdict, Verdict::Good) << classic.quality.reason;
+}
+
+TEST(FitQualityTest, ADeepPictureIsFoundAtItsDepthOrThroughItsView) {
+    testing::SunOptions sun;
+    sun.noise = 3.0;
+    const DeepImage deep = testing::DrawDeepSyntheticSun(sun, 4095);
+    const Image view = EightBitView(deep);
+    const CheckedAnalysis precise = AnalyseWithFinder(deep, view, Finder::Precise);
+    const CheckedAnalysis classic = AnalyseWithFinder(deep, view, Finder::Classic);
+    EXPECT_EQ(precise.quality.verdict, Verdict::Good) << precise.quality.reason;
+    EXPECT_LT(ErrorOf(precise.analysis.fit, sun), 0.2);
+    EXPECT_FALSE(precise.limbPoints.empty());
+    EXPECT_EQ(classic.analysis.fit, AnalysePicture(view).fit);
+    EXPECT_TRUE(classic.limbPoints.empty());
 }
 
 TEST(FitQualityTest, TheGapIsTheWidestAngleBetweenNeighbours) {
