@@ -35,7 +35,7 @@ struct CoarseDisk {
 
 // A limb point's step must be at least this share of the disk's contrast against the sky: the
 // brightness of the disk itself falls towards the limb, but not in steps like that.
-constexpr double kLeastStepOfContrast = 0.15;
+constexpr double kLeastStepOfContrast = 0.1;
 
 std::size_t GridIndex(int gx, int gy, int gw) {
     return static_cast<std::size_t>(gy) * static_cast<std::size_t>(gw) +
@@ -326,8 +326,8 @@ RayPoints SearchAlongRays(const LuminanceReader<Pixel>& reader, const Circle& ar
         const int at = static_cast<int>(std::lround(fall->position));
         const std::span<const double> all(profile);
         const int gap =
-            static_cast<int>(std::ceil(std::max(1.0, 2.0 * search.sigma) / search.step));
-        const int side = static_cast<int>(std::ceil(1.5 / search.step));
+            static_cast<int>(std::ceil(std::max(2.0, 2.0 * search.sigma) / search.step));
+        const int side = static_cast<int>(std::ceil(2.5 / search.step));
         if (at - gap - side < 0 || at + gap + side >= size) {
             continue;
         }
@@ -396,7 +396,7 @@ std::optional<PreciseDisk> FindPrecisely(const BasicImage<Pixel>& picture) {
     for (int round = 0; round < 2; ++round) {
         RaySearch narrow;
         narrow.rays = RaysFor(fit->circle.r, 2.0, 64, 1440);
-        narrow.halfWindow = std::clamp(3.0 * fit->scale + 3.0, 5.0, 12.0);
+        narrow.halfWindow = std::clamp(3.0 * fit->scale + 3.0, 8.0, 14.0);
         narrow.step = 0.25;
         narrow.sigma = 0.5;
         fine = SearchAlongRays(reader, fit->circle, narrow, polarity, leastStep);

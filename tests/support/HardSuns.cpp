@@ -69,6 +69,11 @@ std::vector<HardSun> HardSuns(int width, int height) {
 
     o = base;
     o.noise = 4.0;
+    o.disturbances.seeing = 2.5;
+    add("seeing blur", o);
+
+    o = base;
+    o.noise = 4.0;
     o.disturbances.vignetting = 0.6;
     add("strong vignetting", o);
 

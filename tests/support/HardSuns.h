@@ -16,7 +16,7 @@ struct HardSun {
     int deepMaxLevel = 0;  // > 0: drawn as a deep picture with this largest level
 };
 
-// Clean dark sky, bright sky, corona, prominences, plage and limb spots, a cloud band,
+// Clean dark sky, bright sky, corona, seeing blur, prominences, plage and limb spots, a cloud band,
 // vignetting, low contrast, a partial eclipse and a crescent, disks cut by the frame, 12-bit deep
 // data and colour; width x height pictures, the disk about 0.35 of the shorter side in radius.
 std::vector<HardSun> HardSuns(int width = 800, int height = 600);

@@ -160,11 +160,75 @@ void Draw(const SunOptions& o, Store store) {
     }
 }
 
+// Blurs the levels by a Gaussian of sigma pixels, row and column passes, edges repeated.
+void GaussianBlur(std::vector<Rgb>& levels, int width, int height, double sigma) {
+    const int reach = static_cast<int>(std::ceil(3.0 * sigma));
+    std::vector<double> kernel;
+    double sum = 0.0;
+    for (int k = -reach; k <= reach; ++k) {
+        kernel.push_back(std::exp(-0.5 * k * k / (sigma * sigma)));
+        sum += kernel.back();
+    }
+    for (double& v : kernel) {
+        v /= sum;
+    }
+    std::vector<Rgb> pass(levels.size());
+    const auto at = [&](int x, int y) {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+               static_cast<std::size_t>(x);
+    };
+    for (const bool rows : {true, false}) {
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                Rgb v;
+                for (int k = -reach; k <= reach; ++k) {
+                    const int xx = rows ? std::clamp(x + k, 0, width - 1) : x;
+                    const int yy = rows ? y : std::clamp(y + k, 0, height - 1);
+                    const double w = kernel[static_cast<std::size_t>(k + reach)];
+                    v.red += w * levels[at(xx, yy)].red;
+                    v.green += w * levels[at(xx, yy)].green;
+                    v.blue += w * levels[at(xx, yy)].blue;
+                }
+                pass[at(x, y)] = v;
+            }
+        }
+        levels.swap(pass);
+    }
+}
+
+// Draw, with the seeing's blur between the scene and the noise when there is one.
+template <class Store>
+void Render(const SunOptions& o, Store store) {
+    if (o.disturbances.seeing <= 0.0) {
+        Draw(o, store);
+        return;
+    }
+    SunOptions sharp = o;
+    sharp.noise = 0.0;
+    std::vector<Rgb> levels(static_cast<std::size_t>(o.width) * static_cast<std::size_t>(o.height));
+    Draw(sharp, [&](int x, int y, double red, double green, double blue) {
+        levels[static_cast<std::size_t>(y) * static_cast<std::size_t>(o.width) +
+               static_cast<std::size_t>(x)] = {red, green, blue};
+    });
+    GaussianBlur(levels, o.width, o.height, o.disturbances.seeing);
+    std::mt19937 random(o.seed);
+    for (int y = 0; y < o.height; ++y) {
+        for (int x = 0; x < o.width; ++x) {
+            const Rgb v = levels[static_cast<std::size_t>(y) * static_cast<std::size_t>(o.width) +
+                                 static_cast<std::size_t>(x)];
+            const double n = o.noise > 0.0
+                                 ? (static_cast<double>(random()) / 4294967295.0 - 0.5) * o.noise
+                                 : 0.0;
+            store(x, y, v.red + n, v.green + n, v.blue + n);
+        }
+    }
+}
+
 }  // namespace
 
 Image DrawSyntheticSun(const SunOptions& o) {
     Image picture(o.width, o.height);
-    Draw(o, [&](int x, int y, double red, double green, double blue) {
+    Render(o, [&](int x, int y, double red, double green, double blue) {
         picture.mutableRow(y)[static_cast<std::size_t>(x)] =
             PackColour(ToByte(red), ToByte(green), ToByte(blue));
     });
@@ -178,7 +242,7 @@ DeepImage DrawDeepSyntheticSun(const SunOptions& o, int maxLevel) {
         return static_cast<int>(
             std::clamp(std::lround(v * scale), 0L, static_cast<long>(maxLevel)));
     };
-    Draw(o, [&](int x, int y, double red, double green, double blue) {
+    Render(o, [&](int x, int y, double red, double green, double blue) {
         picture.mutableRow(y)[static_cast<std::size_t>(x)] =
             PackDeepColour(level(red), level(green), level(blue));
     });

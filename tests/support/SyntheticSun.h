@@ -43,6 +43,7 @@ struct Disturbances {
     double moonY = 0.0;
     double moonRadius = 0.0;
     double moonLevel = 0.0;
+    double seeing = 0.0;  // sigma in pixels of a Gaussian blur by air and optics, before the noise
 
     bool any() const {
         return coronaLevel != 0.0 || !prominences.empty() || cloudHalfWidth > 0.0 ||
