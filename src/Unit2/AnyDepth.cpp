@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "Unit2/EightBitView.h"
 #include "Unit2/Overlays.h"
 
 namespace varno {
@@ -22,6 +23,14 @@ int DepthOf(const PicturePixels& picture) {
 
 PictureAnalysis AnalysePicture(const PicturePixels& picture) {
     return std::visit([](const auto& p) { return AnalysePicture(p); }, picture);
+}
+
+CheckedAnalysis AnalyseWithFinder(const PicturePixels& picture, Finder finder) {
+    if (const auto* eight = std::get_if<Image>(&picture)) {
+        return AnalyseWithFinder(*eight, finder);
+    }
+    const DeepImage& deep = std::get<DeepImage>(picture);
+    return AnalyseWithFinder(deep, EightBitView(deep), finder);
 }
 
 PixelRect DrawEdgeCrosses(PicturePixels& working, const EdgeTable& table) {

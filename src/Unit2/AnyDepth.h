@@ -2,6 +2,7 @@
 // deep) and does what the step of that depth does.
 #pragma once
 
+#include "Unit2/DiskFinder.h"
 #include "Unit2/DiskTypes.h"
 #include "Unit2/Picture.h"
 #include "Unit2/PictureAnalysis.h"
@@ -17,6 +18,8 @@ int HeightOf(const PicturePixels& picture);
 int DepthOf(const PicturePixels& picture);
 
 PictureAnalysis AnalysePicture(const PicturePixels& picture);
+// With the finder chosen: the classic one is exactly AnalysePicture.
+CheckedAnalysis AnalyseWithFinder(const PicturePixels& picture, Finder finder);
 PixelRect DrawEdgeCrosses(PicturePixels& working, const EdgeTable& table);
 PixelRect DrawFittedCircle(PicturePixels& working, const DiskFit& fit);
 // A working picture of another depth than the reference becomes a copy of the reference.

@@ -85,4 +85,25 @@ std::string AnalysisJson(std::string_view fileUtf8, int width, int height,
     return json;
 }
 
+std::string AnalysisJson(std::string_view fileUtf8, int width, int height,
+                         const CheckedAnalysis& checked, Finder finder) {
+    std::string json = AnalysisJson(fileUtf8, width, height, checked.analysis);
+    json.pop_back();  // its closing brace
+    const FitQuality& quality = checked.quality;
+    json += ",\"finder\":" + JsonString(FinderWord(finder));
+    json += ",\"quality\":{\"points\":" + std::to_string(quality.points);
+    json += ",\"rms_px\":" + JsonNumber(quality.rmsPx);
+    json += ",\"gap_deg\":" + JsonNumber(quality.gapDeg);
+    json += ",\"verdict\":" + JsonString(VerdictWord(quality.verdict));
+    json += "}}";
+    return json;
+}
+
+std::string FitNote(const FitQuality& quality) {
+    if (quality.verdict == Verdict::Good) {
+        return {};
+    }
+    return std::string(VerdictWord(quality.verdict)) + ": " + quality.reason;
+}
+
 }  // namespace varno::batch

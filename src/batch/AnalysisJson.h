@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "Unit2/Picture.h"
+#include "Unit2/DiskFinder.h"
 #include "Unit2/PictureAnalysis.h"
 
 namespace varno::batch {
@@ -26,5 +27,13 @@ std::string SourceJsonFields(const PictureSource& source);
 
 std::string AnalysisJson(std::string_view fileUtf8, int width, int height,
                          const PictureAnalysis& analysis);
+
+// The same object with "finder" and "quality": {"points", "rms_px", "gap_deg", "verdict"}
+// added at its end.
+std::string AnalysisJson(std::string_view fileUtf8, int width, int height,
+                         const CheckedAnalysis& checked, Finder finder);
+
+// "verdict: reason" of a fit that is not good; empty for a good one.
+std::string FitNote(const FitQuality& quality);
 
 }  // namespace varno::batch

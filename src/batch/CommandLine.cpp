@@ -209,6 +209,20 @@ bool TakeReportOption(ArgumentReader& reader, const std::string& arg, ReportOpti
     return true;
 }
 
+// --finder, which both commands take; false when the argument is another.
+bool TakeFinderOption(ArgumentReader& reader, const std::string& arg, Finder& finder) {
+    if (arg != "--finder") {
+        return false;
+    }
+    const std::string word = reader.value(arg);
+    const std::optional<Finder> chosen = FinderOfWord(word);
+    if (!chosen) {
+        Wrong(arg + ": '" + word + "' is neither classic nor precise");
+    }
+    finder = *chosen;
+    return true;
+}
+
 [[noreturn]] void UnknownOption(const std::string& arg, const char* command) {
     Wrong(std::string("unknown option '") + arg + "' for varno " + command + " (see varno " +
           command + " --help)");
@@ -374,7 +388,8 @@ Command ParseAnalyse(ArgumentReader& reader, int defaultJobs) {
             return HelpRequest{HelpTopic::Analyse};
         } else if (arg == "--time") {
             command.time = TimeValue(arg, reader.value(arg));
-        } else if (!TakeReportOption(reader, arg, command.report)) {
+        } else if (!TakeReportOption(reader, arg, command.report) &&
+                   !TakeFinderOption(reader, arg, command.finder)) {
             UnknownOption(arg, "analyse");
         }
     }
@@ -403,6 +418,14 @@ void TakeCreateOption(ArgumentReader& reader, const std::string& arg, CreateComm
         if (command.suffix.find('/') != std::string::npos) {
             Wrong(arg + ": '" + command.suffix + "' may not hold a '/'");
         }
+        return;
+    }
+    if (TakeFinderOption(reader, arg, command.finder)) {
+        return;
+    }
+    if (arg == "--skip-doubtful") {
+        reader.noValue(arg);
+        command.skipDoubtful = true;
         return;
     }
     if (arg == "--overwrite") {

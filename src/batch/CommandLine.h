@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Unit2/Compass.h"
+#include "Unit2/DiskFinder.h"
 #include "Unit2/PackedColour.h"
 #include "Unit2/Settings.h"
 #include "Unit2/SkyOrientation.h"
@@ -30,6 +31,7 @@ struct ReportOptions {
 struct AnalyseCommand {
     std::vector<std::string> files;  // as given, in the file system's encoding
     ReportOptions report;
+    Finder finder = Finder::Classic;
     std::optional<double> time;  // --time: the observation time of every file, seconds UT
 };
 
@@ -97,6 +99,8 @@ struct CreateCommand {
     std::optional<int> depth;  // --depth 8|16: bits per channel of the outputs
     int jpegQuality = 95;      // --quality 1..100 for JPEG outputs
     SunRequest sun;
+    Finder finder = Finder::Classic;
+    bool skipDoubtful = false;  // leave out the files whose fit is not good
 };
 
 enum class HelpTopic { Tool, Analyse, Create, Sun };

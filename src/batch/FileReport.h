@@ -36,6 +36,7 @@ struct FileReport {
     std::string outputFile;      // the file written
     std::string standardOutput;  // its analysis texts or JSON line, printed in input order
     std::string note;            // what the user should know though it was done
+    std::string fitNote;  // "doubtful: why" when the input's fit is not good, for the summary
 };
 
 }  // namespace varno::batch

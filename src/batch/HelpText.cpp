@@ -49,14 +49,18 @@ A file without a disk found prints "Edge of solar disk could not be found." befo
 texts and still counts as read.
 
 Options:
+      --finder classic|precise  the disk finder: classic (the default) or precise, which
+                   places the limb to a fraction of a pixel and holds against corona,
+                   prominences, clouds, an eclipse and a disk cut by the frame
       --json       one JSON object per file and line instead of the texts, with the fields
                    file, width, height, is_colour, found, X0, Y0, R (pixels counted from 0,
                    written so that they read back to the same double), labels (Label4,
                    Label5, Label1, Label2, Label3, Label12: the six texts), edge_table
                    (x, y, state: three arrays of 360 integers, one per degree; state 0 no
-                   point, 1 pending, 2 found), format (BMP, PNG, TIFF, JPEG or FITS),
-                   bit_depth (bits per sample as stored), channels (1 grey, 3 colour) and
-                   time (utc: the observation time in ISO 8601, source: where it came from,
+                   point, 1 pending, 2 found), finder, quality (points, rms_px, gap_deg,
+                   verdict: good, doubtful or failed), format (BMP, PNG, TIFF, JPEG or
+                   FITS), bit_depth (bits per sample as stored), channels (1 grey, 3
+                   colour) and time (utc: the observation time in ISO 8601, source: where it came from,
                    note: when there is something to know). A file that cannot be read has
                    no line.
       --time ISO   the observation time of every file, e.g. 2024-05-03T08:15:00Z or
@@ -107,6 +111,11 @@ Output:
                      with a message. No output ever replaces an input file, and two inputs
                      of the same name give one output and one failure.
       --settings FILE  read the options from FILE instead
+
+Disk:
+      --finder classic|precise  the disk finder for the cut, the turn, the overlays and
+                            the figures (default classic)
+      --skip-doubtful       leave out the files whose fit is not good (status skipped)
 
 Output image:
       --size WxH            output size without the border, pixels, each at least 1

@@ -1,5 +1,6 @@
 #include "batch/PictureRoad.h"
 
+#include "Unit2/AnyDepth.h"
 #include "Unit2/Overlays.h"
 #include "Unit2/RotationPlan.h"
 #include "Unit2/SkyOrientation.h"
@@ -20,11 +21,23 @@ void DrawWantedOverlays(Picture& working, const PictureAnalysis& analysis,
     }
 }
 
+// The classic finder is exactly the window's analysis; the precise one gives its kept limb
+// points as the edge table, so the crosses mark them.
+PictureAnalysis AnalyseBy(const Image& picture, Finder finder) {
+    return finder == Finder::Classic ? AnalysePicture(picture)
+                                     : AnalyseWithFinder(picture, finder).analysis;
+}
+
+PictureAnalysis AnalyseBy(const DeepImage& picture, Finder finder) {
+    return finder == Finder::Classic ? AnalysePicture(picture)
+                                     : AnalyseWithFinder(PicturePixels(picture), finder).analysis;
+}
+
 template <typename Created, typename Picture>
 Created CreateFrom(Picture picture, const OutputOptions& options, bool rotate,
-                   const SunSteps* sun) {
+                   const SunSteps* sun, Finder finder) {
     Created created;
-    created.input = AnalysePicture(picture);
+    created.input = AnalyseBy(picture, finder);
     PictureAnalysis analysis = created.input;
     // The reference picture stays unmarked; the working one carries the overlays.
     Picture working = picture;
@@ -38,11 +51,12 @@ Created CreateFrom(Picture picture, const OutputOptions& options, bool rotate,
             working = picture;  // the turned picture is the unmarked reference of the next press
         }
         sky = SkyAfterPlan(sky, plan);
-        analysis = AnalysePicture(working);
+        analysis = AnalyseBy(working, finder);
         DrawWantedOverlays(working, analysis, options);
     }
     if (sun != nullptr && sun->northUp) {
         TurnNorthUp(picture, analysis, sky, sun->sun.P, options.sampler);
+        analysis = AnalyseBy(picture, finder);
         working = picture;
         DrawWantedOverlays(working, analysis, options);
     }
@@ -55,7 +69,7 @@ Created CreateFrom(Picture picture, const OutputOptions& options, bool rotate,
         return created;
     }
     created.output = std::move(cut.output);
-    created.outputAnalysis = AnalysePicture(created.output);
+    created.outputAnalysis = AnalyseBy(created.output, finder);
     if (sun != nullptr) {
         const CropOrigin origin = CropOriginOf(cutFit, OutputSizeOf(options.frame));
         DrawSunOverlays(created.output,
@@ -73,15 +87,15 @@ ImageLabelTexts LabelsOf(const Image& picture, const PictureAnalysis& analysis) 
 
 CreatedOutput CreateFromPicture(Image picture, const OutputOptions& options, bool rotate,
                                 const SunSteps* sun) {
-    return CreateFrom<CreatedOutput>(std::move(picture), options, rotate, sun);
+    return CreateFrom<CreatedOutput>(std::move(picture), options, rotate, sun, Finder::Classic);
 }
 
 CreatedPicture CreateFromPicture(PicturePixels picture, const OutputOptions& options, bool rotate,
-                                 const SunSteps* sun) {
+                                 const SunSteps* sun, Finder finder) {
     return std::visit(
         [&](auto& pixels) -> CreatedPicture {
             auto created = CreateFrom<CreatedOutputOf<std::decay_t<decltype(pixels)>>>(
-                std::move(pixels), options, rotate, sun);
+                std::move(pixels), options, rotate, sun, finder);
             return {created.input, std::move(created.refusal), std::move(created.output),
                     created.outputAnalysis};
         },

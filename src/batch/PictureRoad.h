@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "Unit2/DiskFinder.h"
 #include "Unit2/Image.h"
 #include "Unit2/ImageLabels.h"
 #include "Unit2/OutputOptions.h"
@@ -38,8 +39,10 @@ using CreatedPicture = CreatedOutputOf<PicturePixels>;
 // The texts must be expanded already. Needs a QGuiApplication for the texts.
 CreatedOutput CreateFromPicture(Image picture, const OutputOptions& options, bool rotate,
                                 const SunSteps* sun = nullptr);
-// The same road for a picture of any depth: a deep picture stays deep to the output.
+// The same road for a picture of any depth (a deep picture stays deep to the output), every
+// analysis (the input's, after each turn, the output's) made by the finder. With the classic
+// finder an 8-bit picture's output is exactly the one above.
 CreatedPicture CreateFromPicture(PicturePixels picture, const OutputOptions& options, bool rotate,
-                                 const SunSteps* sun = nullptr);
+                                 const SunSteps* sun = nullptr, Finder finder = Finder::Classic);
 
 }  // namespace varno::batch

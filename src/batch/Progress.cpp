@@ -22,6 +22,27 @@ std::string Duration(std::chrono::seconds seconds) {
     return std::to_string(minutes) + ":" + two(secs);
 }
 
+namespace {
+
+// The files whose disk fit is not good, when there are any.
+void WriteFitsNotGood(std::ostream& err, const std::vector<FileReport>& reports) {
+    std::vector<const FileReport*> notGood;
+    for (const FileReport& report : reports) {
+        if (!report.fitNote.empty()) {
+            notGood.push_back(&report);
+        }
+    }
+    if (notGood.empty()) {
+        return;
+    }
+    err << "  fit not good: " << notGood.size() << '\n';
+    for (const FileReport* report : notGood) {
+        err << "    " << report->file << ": " << report->fitNote << '\n';
+    }
+}
+
+}  // namespace
+
 Progress::Progress(Console console, std::size_t total, bool quiet)
     : console_(console), total_(total), quiet_(quiet), reports_(total) {}
 
@@ -158,6 +179,7 @@ std::vector<FileReport> Progress::finish(bool creating) {
             err << "    " << report->file << ": " << report->message << '\n';
         }
     }
+    WriteFitsNotGood(err, reports);
     err << std::flush;
     return reports;
 }

@@ -102,11 +102,14 @@ int RunAnalyse(const AnalyseCommand& command, Console console) {
         command.files, command.report, console, false, [&](std::size_t i, FileReport& report) {
             const std::string& file = command.files[i];
             const Picture picture = OpenPicture(FileSystemName(file));
-            const PictureAnalysis analysis = AnalysePicture(picture.pixels);
+            const CheckedAnalysis checked = AnalyseWithFinder(picture.pixels, command.finder);
+            const PictureAnalysis& analysis = checked.analysis;
             report.diskFound = analysis.found;
+            report.fitNote = FitNote(checked.quality);
             if (command.report.json) {
                 std::string json = WithSourceFields(
-                    AnalysisJson(Utf8(file), picture.width(), picture.height(), analysis),
+                    AnalysisJson(Utf8(file), picture.width(), picture.height(), checked,
+                                 command.finder),
                     picture.source);
                 if (const auto time = FileObservationTime(file, command.time, picture.facts)) {
                     json.pop_back();  // the time joins the object's fields
@@ -311,13 +314,22 @@ void CreateOne(const CreateCommand& command, const OutputOptions& commandOptions
         }
         const int width = picture.width();
         const int height = picture.height();
-        const CreatedPicture created = CreateFromPicture(
-            std::move(picture.pixels), options, command.rotate, sun ? &*sun : nullptr);
-        report.diskFound = created.input.found;
+        // The input's fit and its quality first: a doubtful one may leave the file out.
+        const CheckedAnalysis checked = AnalyseWithFinder(picture.pixels, command.finder);
+        report.diskFound = checked.analysis.found;
+        report.fitNote = FitNote(checked.quality);
         if (command.report.json) {
-            inputJson = WithSourceFields(
-                AnalysisJson(Utf8(report.file), width, height, created.input), picture.source);
+            inputJson =
+                WithSourceFields(AnalysisJson(Utf8(report.file), width, height, checked,
+                                              command.finder),
+                                 picture.source);
         }
+        if (command.skipDoubtful && !report.fitNote.empty()) {
+            return notDone(FileStatus::Skipped, "disk fit " + report.fitNote);
+        }
+        const CreatedPicture created =
+            CreateFromPicture(std::move(picture.pixels), options, command.rotate,
+                              sun ? &*sun : nullptr, command.finder);
         if (created.refusal) {
             return notDone(FileStatus::Refused, *created.refusal);
         }

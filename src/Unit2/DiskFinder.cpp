@@ -1,0 +1,71 @@
+// Either finder on a picture, with the quality of its fit.
+#include "Unit2/DiskFinder.h"
+
+#include "Unit2/Tone.h"
+
+namespace varno {
+
+std::string_view FinderWord(Finder finder) {
+    return finder == Finder::Precise ? "precise" : "classic";
+}
+
+std::optional<Finder> FinderOfWord(std::string_view word) {
+    if (word == "classic") {
+        return Finder::Classic;
+    }
+    if (word == "precise") {
+        return Finder::Precise;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// Fills the analysis from the precise finder's answer; none: the classic start values.
+CheckedAnalysis FromPrecise(std::optional<PreciseDisk> disk, const Image& view) {
+    CheckedAnalysis checked;
+    PictureAnalysis& analysis = checked.analysis;
+    analysis.isColour = IsColourImage(view);
+    if (!disk) {
+        const int halfWidth = view.width() / 2;
+        const int halfHeight = view.height() / 2;
+        analysis.fit = {static_cast<double>(halfWidth), static_cast<double>(halfHeight),
+                        static_cast<double>(halfWidth)};
+        analysis.found = false;
+        checked.quality.reason = "no disk found";
+        return checked;
+    }
+    analysis.found = true;
+    analysis.fit = disk->fit;
+    analysis.table = EdgeTableOf(*disk);
+    checked.quality = std::move(disk->quality);
+    checked.limbPoints = std::move(disk->points);
+    return checked;
+}
+
+CheckedAnalysis Classic(const Image& picture) {
+    CheckedAnalysis checked;
+    checked.analysis = AnalysePicture(picture);
+    checked.quality = ClassicFitQuality(picture, checked.analysis.table, checked.analysis.fit,
+                                        checked.analysis.found);
+    return checked;
+}
+
+}  // namespace
+
+CheckedAnalysis AnalyseWithFinder(const Image& picture, Finder finder) {
+    if (finder == Finder::Classic) {
+        return Classic(picture);
+    }
+    return FromPrecise(FindDiskPrecisely(picture), picture);
+}
+
+CheckedAnalysis AnalyseWithFinder(const DeepImage& picture, const Image& eightBitView,
+                                  Finder finder) {
+    if (finder == Finder::Classic) {
+        return Classic(eightBitView);
+    }
+    return FromPrecise(FindDiskPrecisely(picture), eightBitView);
+}
+
+}  // namespace varno
