@@ -88,6 +88,10 @@ TForm1::TForm1(varno::Dialogs& dialogs, QString helpPage, QWidget* parent)
         label->setFont(narrow);
     }
     CreateExtraMenuItems();
+    marksTimer_.setSingleShot(true);
+    marksTimer_.setInterval(150);
+    connect(&marksTimer_, &QTimer::timeout, this,
+            [this] { varno::RunHandler([this] { FlushMarks(); ShowGuide(); }); });
     ConnectHandlers();
     FormCreate();
 }

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <QString>
+#include <QTimer>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -189,6 +190,9 @@ class TForm1 : public QMainWindow {
     bool CanSetFitByHand() const;
     void SetFitByHand(const varno::DiskFit& fit, bool redrawMarks);
     void RedrawMarks();
+    void RedrawMarksSoon();
+    // Before anything reads the marked picture.
+    void FlushMarks();
     void ShowFitQuality();
     void ShowGuide();
 
@@ -242,6 +246,9 @@ class TForm1 : public QMainWindow {
     // The fit set by hand on the opened picture, kept while its output is on show, so that
     // cutting the output again uses it.
     std::optional<varno::DiskFit> pictureHandFit_;
+    // Marks waiting to follow a fit nudged by the keys.
+    QTimer marksTimer_;
+    bool marksPending_ = false;
     // Shared by the four corner-text edits, which only watch it: a line edit keeps a guarded
     // pointer to its validator, so the order of destruction does not matter.
     varno::Windows1252Validator cornerTextValidator_;

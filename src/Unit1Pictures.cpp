@@ -110,6 +110,9 @@ void TForm1::ShowLoadedPicture(const varno::Image& picture, const QString& fileN
     UnmarkWorkingImage(std::move(spareStore));
     DrawCheckedOverlays();
     ui->Image1->show();
+    // Marks of the former picture's fit have nothing left to follow.
+    marksTimer_.stop();
+    marksPending_ = false;
     ++pictureNumber_;
     pictureHandFit_.reset();
     openedPicture_ = fileName;
@@ -189,6 +192,7 @@ void TForm1::Circle1Click() {
 }
 
 void TForm1::OverlaySwitched(bool switchedOn, Overlay overlay) {
+    FlushMarks();
     // Before any picture the mark only takes effect at the next opening.
     if (!ui->Button1->isEnabled()) {
         return;
@@ -241,6 +245,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::CreateImage() {
+    FlushMarks();
     setWindowTitle(ApplicationTitle());
     // Also when the size is refused: turning is over once an output has been asked for.
     ui->Button2->setEnabled(false);
@@ -275,6 +280,7 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::RotateImage() {
+    FlushMarks();
     const varno::WaitCursor wait;
     const varno::RotationMode mode = ui->RadioButton7->isChecked()   ? varno::RotationMode::Flip
                                      : ui->RadioButton8->isChecked() ? varno::RotationMode::Mirror

@@ -238,9 +238,17 @@ TEST_F(PictureViewWindowTest, DraggingAndNudgingTheCircle_SetTheFitThatCreateIma
     EXPECT_NEAR(form->DiskFit.R, dragged.R + 1, 1e-9);
     EXPECT_EQ(ShownLabels(), LabelsFor(640, 600, form->DiskFit));
 
-    // "Create Image" cuts around the fit set by hand.
+    // The circle on the picture follows once the keys rest.
+    Image resting = Find<ImageControl>("Image3").picture();
+    DrawFittedCircle(resting, form->DiskFit);
+    QTest::qWait(400);
+    EXPECT_EQ(working.picture(), resting);
+
+    // "Create Image" right after a key cuts around the fit set by hand, with its circle.
+    QTest::keyClick(&working, Qt::Key_Right, Qt::ShiftModifier);
     const DiskFit byHand = form->DiskFit;
-    const Image marked = working.picture();
+    Image marked = Find<ImageControl>("Image3").picture();
+    DrawFittedCircle(marked, byHand);
     const OutputCut cut = CreateOutputImage(
         marked, byHand, {form->XSize, form->YSize, form->BorderOn, form->BorderWidth,
                          form->BorderColour},
