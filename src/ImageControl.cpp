@@ -142,7 +142,8 @@ void ImageControl::PaintScaled(QPainter& painter, const QRect& area) {
         } else if (!reducedStale_.isEmpty()) {
             RefreshReduced(std::exchange(reducedStale_, QRect()));
         }
-        const QRect target = area & QRect(-offsetX_, -offsetY_, reduced_.width(), reduced_.height());
+        const QRect target =
+            area & QRect(-offsetX_, -offsetY_, reduced_.width(), reduced_.height());
         painter.drawImage(target.topLeft(), reduced_, target.translated(offsetX_, offsetY_));
         return;
     }
@@ -166,12 +167,11 @@ void ImageControl::RefreshReduced(const QRect& changed) {
     // a pixel of margin, from the picture pixels it covers.
     const double across = static_cast<double>(reduced_.width()) / picture_.width();
     const double down = static_cast<double>(reduced_.height()) / picture_.height();
-    const QRect target =
-        QRect(QPoint(static_cast<int>(std::floor(changed.left() * across)) - 1,
-                     static_cast<int>(std::floor(changed.top() * down)) - 1),
-              QPoint(static_cast<int>(std::ceil((changed.right() + 1) * across)),
-                     static_cast<int>(std::ceil((changed.bottom() + 1) * down)))) &
-        reduced_.rect();
+    const QRect target = QRect(QPoint(static_cast<int>(std::floor(changed.left() * across)) - 1,
+                                      static_cast<int>(std::floor(changed.top() * down)) - 1),
+                               QPoint(static_cast<int>(std::ceil((changed.right() + 1) * across)),
+                                      static_cast<int>(std::ceil((changed.bottom() + 1) * down)))) &
+                         reduced_.rect();
     const QRect source =
         QRect(QPoint(static_cast<int>(std::floor(target.left() / across)),
                      static_cast<int>(std::floor(target.top() / down))),

@@ -18,9 +18,9 @@
 #include "Unit2/OptionsText.h"
 #include "Unit2/PictureView.h"
 #include "Unit2/PixelRect.h"
-#include "Unit2/WindowFitting.h"
 #include "Unit2/RotationPresets.h"
 #include "Unit2/Settings.h"
+#include "Unit2/WindowFitting.h"
 #include "platform/Dialogs.h"
 #include "platform/Windows1252Validator.h"
 

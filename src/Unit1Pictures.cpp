@@ -15,8 +15,8 @@
 #include "Unit2/DiskAnalysis.h"
 #include "Unit2/FileNameSplit.h"
 #include "Unit2/ImageLabels.h"
-#include "Unit2/OutputProposal.h"
 #include "Unit2/OutputCut.h"
+#include "Unit2/OutputProposal.h"
 #include "Unit2/Overlays.h"
 #include "Unit2/PictureAnalysis.h"
 #include "Unit2/RotationPlan.h"
@@ -321,8 +321,8 @@ void TForm1::SaveAs1Click() {
         const QFileInfo input(openedPicture_);
         const QString directory =
             SaveDirectory.empty() ? input.absolutePath() : FromFileSystem(SaveDirectory);
-        request.FileName = QDir(directory).filePath(QString::fromStdString(
-            varno::ProposedOutputName(input.fileName().toStdString())));
+        request.FileName = QDir(directory).filePath(
+            QString::fromStdString(varno::ProposedOutputName(input.fileName().toStdString())));
     }
     const std::optional<QString> chosen = dialogs_.AskSaveFileName(this, request);
     if (!chosen) {

@@ -49,8 +49,8 @@ void TForm1::LayoutPictures() {
         return;
     }
     const varno::PictureArea area = PictureAreaNow();
-    const std::pair<ImageControl*, varno::ImagePlace> images[] = {
-        {ui->Image1, workingPlace_}, {ui->Image2, outputPlace_}};
+    const std::pair<ImageControl*, varno::ImagePlace> images[] = {{ui->Image1, workingPlace_},
+                                                                  {ui->Image2, outputPlace_}};
     for (const auto& [image, place] : images) {
         const varno::Image& picture = image->picture();
         if (!picture.empty()) {
@@ -223,9 +223,9 @@ bool TForm1::PictureEvent(ImageControl& image, QEvent* event) {
         case QEvent::MouseMove: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             if (heldHandle_ != varno::FitHandle::None) {
-                SetFitByHand(varno::DraggedFit(heldFit_, heldHandle_, heldAt_,
-                                               pictureAt(mouse->position())),
-                             false);
+                SetFitByHand(
+                    varno::DraggedFit(heldFit_, heldHandle_, heldAt_, pictureAt(mouse->position())),
+                    false);
                 return true;
             }
             if (panFrom_) {
@@ -258,8 +258,8 @@ bool TForm1::PictureEvent(ImageControl& image, QEvent* event) {
             }
             panFrom_.reset();
             if (heldHandle_ != varno::FitHandle::None) {
-                const varno::DiskFit dropped = varno::DraggedFit(
-                    heldFit_, heldHandle_, heldAt_, pictureAt(mouse->position()));
+                const varno::DiskFit dropped =
+                    varno::DraggedFit(heldFit_, heldHandle_, heldAt_, pictureAt(mouse->position()));
                 heldHandle_ = varno::FitHandle::None;
                 if (dropped != heldFit_) {
                     SetFitByHand(dropped, true);
