@@ -29,21 +29,27 @@ const varno::Image& ImageControl::picture() const {
 }
 
 void ImageControl::setPicture(varno::Image picture) {
+    reduced_ = QImage();
     setPicture(varno::PicturePixels(std::move(picture)), rect());
 }
 
 void ImageControl::setPicture(varno::PicturePixels picture) {
+    reduced_ = QImage();
     setPicture(std::move(picture), rect());
 }
 
 void ImageControl::setPicture(varno::PicturePixels picture, const QRect& changed) {
     view_ = QImage();
+    if (varno::WidthOf(picture) != pictureWidth() || varno::HeightOf(picture) != pictureHeight()) {
+        reduced_ = QImage();
+    }
     picture_ = std::move(picture);
     RefreshShown(nullptr);
     Wrap();
     if (Unscaled()) {
         update(changed);
     } else {
+        reducedStale_ |= changed;
         update();
     }
 }
@@ -74,15 +80,18 @@ void ImageControl::drawOnPixels(
     }
     RefreshShown(&changed);
     Wrap();
+    const QRect drawn(changed.left, changed.top, changed.width(), changed.height());
     if (Unscaled()) {
-        update(QRect(changed.left, changed.top, changed.width(), changed.height()));
+        update(drawn);
     } else {
+        reducedStale_ |= drawn;
         update();
     }
 }
 
 varno::PicturePixels ImageControl::takePicture() {
     view_ = QImage();
+    reduced_ = QImage();
     varno::PicturePixels picture = std::move(picture_);
     picture_ = varno::Image();
     deepShown_ = varno::Image();
@@ -133,9 +142,9 @@ void ImageControl::setGuide(std::optional<varno::DiskFit> circle) {
 }
 
 void ImageControl::Wrap() {
-    reduced_ = QImage();
     const varno::Image& shown = picture();
     if (shown.empty()) {
+        reduced_ = QImage();
         return;
     }
     // A packed colour 0x00BBGGRR lies in memory as the bytes R, G, B, 0 on a little-endian
@@ -178,8 +187,12 @@ void ImageControl::PaintScaled(QPainter& painter, const QRect& area) {
                              std::max(1, static_cast<int>(std::floor(shown.height() + 1e-9))));
             reduced_ = view_.convertToFormat(QImage::Format_RGB32)
                            .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            reducedStale_ = QRect();
+        } else if (!reducedStale_.isEmpty()) {
+            RefreshReduced(std::exchange(reducedStale_, QRect()));
         }
-        const QRect target = area & QRect(-offsetX_, -offsetY_, reduced_.width(), reduced_.height());
+        const QRect target =
+            area & QRect(-offsetX_, -offsetY_, reduced_.width(), reduced_.height());
         painter.drawImage(target.topLeft(), reduced_, target.translated(offsetX_, offsetY_));
         return;
     }
@@ -196,6 +209,32 @@ void ImageControl::PaintScaled(QPainter& painter, const QRect& area) {
     const QRectF target(source.x() * scale_ - offsetX_, source.y() * scale_ - offsetY_,
                         source.width() * scale_, source.height() * scale_);
     painter.drawImage(target, view_.copy(source).convertToFormat(QImage::Format_RGB32));
+}
+
+void ImageControl::RefreshReduced(const QRect& changed) {
+    // Only the part of the smaller picture that covers the changed pixels is made again, with
+    // a pixel of margin, from the picture pixels it covers.
+    const double across = static_cast<double>(reduced_.width()) / pictureWidth();
+    const double down = static_cast<double>(reduced_.height()) / pictureHeight();
+    const QRect target = QRect(QPoint(static_cast<int>(std::floor(changed.left() * across)) - 1,
+                                      static_cast<int>(std::floor(changed.top() * down)) - 1),
+                               QPoint(static_cast<int>(std::ceil((changed.right() + 1) * across)),
+                                      static_cast<int>(std::ceil((changed.bottom() + 1) * down)))) &
+                         reduced_.rect();
+    const QRect source =
+        QRect(QPoint(static_cast<int>(std::floor(target.left() / across)),
+                     static_cast<int>(std::floor(target.top() / down))),
+              QPoint(static_cast<int>(std::ceil((target.right() + 1) / across)) - 1,
+                     static_cast<int>(std::ceil((target.bottom() + 1) / down)) - 1)) &
+        view_.rect();
+    if (target.isEmpty() || source.isEmpty()) {
+        return;
+    }
+    QPainter painter(&reduced_);
+    painter.drawImage(target.topLeft(),
+                      view_.copy(source)
+                          .convertToFormat(QImage::Format_RGB32)
+                          .scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 void ImageControl::PaintGuide(QPainter& painter) const {

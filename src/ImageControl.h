@@ -67,6 +67,7 @@ class ImageControl : public QWidget {
     bool Unscaled() const { return scale_ == 1.0 && offsetX_ == 0 && offsetY_ == 0; }
     void PaintScaled(QPainter& painter, const QRect& area);
     void PaintGuide(QPainter& painter) const;
+    void RefreshReduced(const QRect& changed);
 
     varno::PicturePixels picture_;
     // The 8-bit copy of a deep picture; empty for an 8-bit one, which is shown as it is.
@@ -78,5 +79,7 @@ class ImageControl : public QWidget {
     int offsetY_ = 0;
     // The picture made smaller for showing at a scale below 1; rebuilt when it is missing.
     QImage reduced_;
+    // Picture pixels changed since reduced_ was made.
+    QRect reducedStale_;
     std::optional<varno::DiskFit> guide_;
 };

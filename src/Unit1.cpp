@@ -98,6 +98,14 @@ TForm1::TForm1(varno::Dialogs& dialogs, QString helpPage, QWidget* parent)
         label->setFont(narrow);
     }
     CreateExtraMenuItems();
+    marksTimer_.setSingleShot(true);
+    marksTimer_.setInterval(150);
+    connect(&marksTimer_, &QTimer::timeout, this, [this] {
+        varno::RunHandler([this] {
+            FlushMarks();
+            ShowGuide();
+        });
+    });
     ConnectHandlers();
     FormCreate();
 }
@@ -499,7 +507,8 @@ void TForm1::Edit16Click() {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui->Image1 || watched == ui->Image2) {
         bool handled = false;
-        varno::RunHandler([&] { handled = PictureEvent(*static_cast<ImageControl*>(watched), event); });
+        varno::RunHandler(
+            [&] { handled = PictureEvent(*static_cast<ImageControl*>(watched), event); });
         if (handled) {
             return true;
         }

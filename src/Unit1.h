@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <QString>
+#include <QTimer>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -18,9 +19,9 @@
 #include "Unit2/OptionsText.h"
 #include "Unit2/PictureView.h"
 #include "Unit2/PixelRect.h"
-#include "Unit2/WindowFitting.h"
 #include "Unit2/RotationPresets.h"
 #include "Unit2/Settings.h"
+#include "Unit2/WindowFitting.h"
 #include "platform/Dialogs.h"
 #include "platform/Windows1252Validator.h"
 
@@ -191,6 +192,9 @@ class TForm1 : public QMainWindow {
     bool CanSetFitByHand() const;
     void SetFitByHand(const varno::DiskFit& fit, bool redrawMarks);
     void RedrawMarks();
+    void RedrawMarksSoon();
+    // Before anything reads the marked picture.
+    void FlushMarks();
     void ShowFitQuality();
     void ShowGuide();
 
@@ -244,6 +248,9 @@ class TForm1 : public QMainWindow {
     // The fit set by hand on the opened picture, kept while its output is on show, so that
     // cutting the output again uses it.
     std::optional<varno::DiskFit> pictureHandFit_;
+    // Marks waiting to follow a fit nudged by the keys.
+    QTimer marksTimer_;
+    bool marksPending_ = false;
     // Shared by the four corner-text edits, which only watch it: a line edit keeps a guarded
     // pointer to its validator, so the order of destruction does not matter.
     varno::Windows1252Validator cornerTextValidator_;

@@ -15,8 +15,8 @@
 #include "Unit2/DiskAnalysis.h"
 #include "Unit2/FileNameSplit.h"
 #include "Unit2/ImageLabels.h"
-#include "Unit2/OutputProposal.h"
 #include "Unit2/OutputCut.h"
+#include "Unit2/OutputProposal.h"
 #include "Unit2/Overlays.h"
 #include "Unit2/PictureAnalysis.h"
 #include "Unit2/RotationPlan.h"
@@ -119,6 +119,9 @@ void TForm1::ShowLoadedPicture(const varno::Picture& opened, const QString& file
     UnmarkWorkingImage(std::move(spareStore));
     DrawCheckedOverlays();
     ui->Image1->show();
+    // Marks of the former picture's fit have nothing left to follow.
+    marksTimer_.stop();
+    marksPending_ = false;
     ++pictureNumber_;
     pictureHandFit_.reset();
     openedPicture_ = fileName;
@@ -198,6 +201,7 @@ void TForm1::Circle1Click() {
 }
 
 void TForm1::OverlaySwitched(bool switchedOn, Overlay overlay) {
+    FlushMarks();
     // Before any picture the mark only takes effect at the next opening.
     if (!ui->Button1->isEnabled()) {
         return;
@@ -250,6 +254,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::CreateImage() {
+    FlushMarks();
     setWindowTitle(ApplicationTitle());
     // Also when the size is refused: turning is over once an output has been asked for.
     ui->Button2->setEnabled(false);
@@ -284,6 +289,7 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::RotateImage() {
+    FlushMarks();
     const varno::WaitCursor wait;
     const varno::RotationMode mode = ui->RadioButton7->isChecked()   ? varno::RotationMode::Flip
                                      : ui->RadioButton8->isChecked() ? varno::RotationMode::Mirror
@@ -326,8 +332,8 @@ void TForm1::SaveAs1Click() {
         const QFileInfo input(openedPicture_);
         const QString directory =
             SaveDirectory.empty() ? input.absolutePath() : FromFileSystem(SaveDirectory);
-        request.FileName = QDir(directory).filePath(QString::fromStdString(
-            varno::ProposedOutputName(input.fileName().toStdString())));
+        request.FileName = QDir(directory).filePath(
+            QString::fromStdString(varno::ProposedOutputName(input.fileName().toStdString())));
     }
     const std::optional<QString> chosen = dialogs_.AskSaveFileName(this, request);
     if (!chosen) {

@@ -38,8 +38,8 @@ std::optional<QString> DraggedFile(const QMimeData* data) {
 }  // namespace
 
 void TForm1::CreateExtraMenuItems() {
-    const auto item = [this](const char* name, const QString& text,
-                             const QList<QKeySequence>& keys, void (TForm1::*method)()) {
+    const auto item = [this](const char* name, const QString& text, const QList<QKeySequence>& keys,
+                             void (TForm1::*method)()) {
         auto* action = new QAction(text, this);
         action->setObjectName(QLatin1String(name));
         action->setShortcuts(keys);
@@ -58,8 +58,8 @@ void TForm1::CreateExtraMenuItems() {
     ZoomIn1 = item("ZoomIn1", QStringLiteral("Zoom &In"),
                    {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
                    &TForm1::ZoomIn1Click);
-    ZoomOut1 = item("ZoomOut1", QStringLiteral("Zoom &Out"),
-                    {QKeySequence(QKeySequence::ZoomOut)}, &TForm1::ZoomOut1Click);
+    ZoomOut1 = item("ZoomOut1", QStringLiteral("Zoom &Out"), {QKeySequence(QKeySequence::ZoomOut)},
+                    &TForm1::ZoomOut1Click);
     FoundFit1 = item("FoundFit1", QStringLiteral("&Found Fit"), {QKeySequence(Qt::Key_Escape)},
                      &TForm1::FoundFit1Click);
     FoundFit1->setEnabled(false);
@@ -114,8 +114,9 @@ void TForm1::HideExtraMenuItems(QMenu& menu) {
 
 void TForm1::RememberRecentPicture(const QString& fileName) {
     const std::string name = QFileInfo(fileName).absoluteFilePath().toStdString();
-    Options.setList(varno::option_keys::kRecentPrefix,
-                    varno::WithRecentPicture(Options.list(varno::option_keys::kRecentPrefix), name));
+    Options.setList(
+        varno::option_keys::kRecentPrefix,
+        varno::WithRecentPicture(Options.list(varno::option_keys::kRecentPrefix), name));
 }
 
 void TForm1::FillRecentMenu() {
@@ -124,9 +125,8 @@ void TForm1::FillRecentMenu() {
     for (const std::string& name : Options.list(varno::option_keys::kRecentPrefix)) {
         const QString file = QString::fromStdString(name);
         // The number is the item's mnemonic; the full name tells two "sun.bmp" apart.
-        QAction* action = RecentFiles1->addAction(
-            QStringLiteral("&%1 %2").arg(number++).arg(QString(file).replace(
-                QLatin1Char('&'), QStringLiteral("&&"))));
+        QAction* action = RecentFiles1->addAction(QStringLiteral("&%1 %2").arg(number++).arg(
+            QString(file).replace(QLatin1Char('&'), QStringLiteral("&&"))));
         connect(action, &QAction::triggered, this,
                 [this, file] { varno::RunHandler([this, file] { OpenRecentPicture(file); }); });
     }
@@ -135,14 +135,15 @@ void TForm1::FillRecentMenu() {
 void TForm1::OpenRecentPicture(const QString& fileName) {
     if (!QFileInfo(fileName).isFile()) {
         Options.setList(varno::option_keys::kRecentPrefix,
-                        varno::WithoutRecentPicture(
-                            Options.list(varno::option_keys::kRecentPrefix), fileName.toStdString()));
-        dialogs_.ShowStopMessage(this,
-                                 QString::fromUtf8(varno::kApplicationTitle.data(),
-                                                   static_cast<qsizetype>(varno::kApplicationTitle.size())),
-                                 QStringLiteral("The picture %1 no longer exists; it has been "
-                                                "taken off the list of recent pictures.")
-                                     .arg(fileName));
+                        varno::WithoutRecentPicture(Options.list(varno::option_keys::kRecentPrefix),
+                                                    fileName.toStdString()));
+        dialogs_.ShowStopMessage(
+            this,
+            QString::fromUtf8(varno::kApplicationTitle.data(),
+                              static_cast<qsizetype>(varno::kApplicationTitle.size())),
+            QStringLiteral("The picture %1 no longer exists; it has been "
+                           "taken off the list of recent pictures.")
+                .arg(fileName));
         return;
     }
     OpenPictureFile(fileName);

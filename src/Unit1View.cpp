@@ -49,8 +49,8 @@ void TForm1::LayoutPictures() {
         return;
     }
     const varno::PictureArea area = PictureAreaNow();
-    const std::pair<ImageControl*, varno::ImagePlace> images[] = {
-        {ui->Image1, workingPlace_}, {ui->Image2, outputPlace_}};
+    const std::pair<ImageControl*, varno::ImagePlace> images[] = {{ui->Image1, workingPlace_},
+                                                                  {ui->Image2, outputPlace_}};
     for (const auto& [image, place] : images) {
         const varno::Image& picture = image->picture();
         if (!picture.empty()) {
@@ -128,9 +128,24 @@ void TForm1::SetFitByHand(const varno::DiskFit& fit, bool redrawMarks) {
 
 void TForm1::RedrawMarks() {
     // The marks of the picture follow the fit: "Create Image" cuts them with it.
+    marksTimer_.stop();
+    marksPending_ = false;
     const varno::WaitCursor wait;
     UnmarkWorkingImage();
     DrawCheckedOverlays();
+}
+
+void TForm1::RedrawMarksSoon() {
+    // A key held down repeats faster than a large picture is marked afresh: the marks follow
+    // once the keys rest, the view's own circle meanwhile.
+    marksPending_ = true;
+    marksTimer_.start();
+}
+
+void TForm1::FlushMarks() {
+    if (marksPending_) {
+        RedrawMarks();
+    }
 }
 
 void TForm1::FoundFit1Click() {
@@ -159,7 +174,7 @@ void TForm1::ShowGuide() {
     // while it is dragged the picture is not drawn afresh, so the view draws it as well.
     const bool dragging = heldHandle_ != varno::FitHandle::None;
     const bool reduced = ui->Image1->scale() < 1.0;
-    const bool shown = CanSetFitByHand() && (dragging || reduced);
+    const bool shown = CanSetFitByHand() && (dragging || reduced || marksPending_);
     ui->Image1->setGuide(shown ? std::optional<varno::DiskFit>(DiskFit) : std::nullopt);
 }
 
@@ -208,9 +223,9 @@ bool TForm1::PictureEvent(ImageControl& image, QEvent* event) {
         case QEvent::MouseMove: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             if (heldHandle_ != varno::FitHandle::None) {
-                SetFitByHand(varno::DraggedFit(heldFit_, heldHandle_, heldAt_,
-                                               pictureAt(mouse->position())),
-                             false);
+                SetFitByHand(
+                    varno::DraggedFit(heldFit_, heldHandle_, heldAt_, pictureAt(mouse->position())),
+                    false);
                 return true;
             }
             if (panFrom_) {
@@ -243,8 +258,8 @@ bool TForm1::PictureEvent(ImageControl& image, QEvent* event) {
             }
             panFrom_.reset();
             if (heldHandle_ != varno::FitHandle::None) {
-                const varno::DiskFit dropped = varno::DraggedFit(
-                    heldFit_, heldHandle_, heldAt_, pictureAt(mouse->position()));
+                const varno::DiskFit dropped =
+                    varno::DraggedFit(heldFit_, heldHandle_, heldAt_, pictureAt(mouse->position()));
                 heldHandle_ = varno::FitHandle::None;
                 if (dropped != heldFit_) {
                     SetFitByHand(dropped, true);
@@ -280,7 +295,9 @@ bool TForm1::PictureEvent(ImageControl& image, QEvent* event) {
             // Shift: tenths of a pixel; Ctrl: the radius instead of the centre.
             const double step = (key->modifiers() & Qt::ShiftModifier) ? 0.1 : 1.0;
             const bool radius = (key->modifiers() & Qt::ControlModifier) != 0;
-            SetFitByHand(varno::NudgedFit(DiskFit, dx, dy, radius, step), true);
+            SetFitByHand(varno::NudgedFit(DiskFit, dx, dy, radius, step), false);
+            RedrawMarksSoon();
+            ShowGuide();
             return true;
         }
         default:

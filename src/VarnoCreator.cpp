@@ -1,4 +1,5 @@
 // The program: the application with its error box, the main window, the event loop.
+#include <QTimer>
 #include <exception>
 
 #include "StartupFile.h"
@@ -13,9 +14,11 @@ int main(int argc, char** argv) {
     try {
         TForm1 form(dialogs, varno::InstalledHelpPage());
         form.show();
-        // After the welcome window, with the main window on screen.
+        // After the welcome window, once the main window has been drawn on screen.
         if (const std::optional<QString> file = StartupPictureFile(QApplication::arguments())) {
-            varno::RunHandler([&form, &file] { form.OpenPictureFile(*file); });
+            QTimer::singleShot(0, &form, [&form, file] {
+                varno::RunHandler([&form, &file] { form.OpenPictureFile(*file); });
+            });
         }
         QApplication::exec();
     } catch (const std::exception& failure) {

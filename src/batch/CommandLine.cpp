@@ -166,8 +166,7 @@ std::optional<OptionChange> RotationChange(const std::string& option, const std:
             }
             change.angle = ToFloatingPoint(text, '.');
         } catch (const Failure& failure) {
-            Wrong(option + ": " + failure.what() +
-                  " (flip, mirror, stored or degrees with a '.')");
+            Wrong(option + ": " + failure.what() + " (flip, mirror, stored or degrees with a '.')");
         }
     }
     return change;

@@ -47,7 +47,9 @@ void ReadBytes(png_structp png, png_bytep out, png_size_t count) {
     auto* s = static_cast<PngSession*>(png_get_io_ptr(png));
     while (count > s->size - s->offset) {
         const std::size_t part = s->size - s->offset;
-        std::memcpy(out, s->data + s->offset, part);
+        if (part > 0) {  // a file's first block is not read yet: no bytes at all
+            std::memcpy(out, s->data + s->offset, part);
+        }
         out += part;
         count -= part;
         ssize_t filled = -1;

@@ -416,9 +416,21 @@ void StoreSamples(TIFF* tif, const TiffLayout& l, TiffStream& stream, const std:
             shifts[static_cast<std::size_t>(s)] =
                 SlotOf(l, b.plane < 0 ? s : b.plane) * kSlotBits;
         }
+        // Interleaved colour without alpha, the common case, in one plain loop.
+        const bool plainColour = b.plane < 0 && samples == 3 && !l.alpha;
         for (std::uint32_t r = 0; r < b.rows; ++r) {
             const std::uint8_t* row = b.data + r * b.stride;
             Pixel* out = store.data() + static_cast<std::size_t>(b.y0 + r) * l.width + b.x0;
+            if (plainColour) {
+                for (std::uint32_t x = 0; x < b.columns; ++x) {
+                    const std::size_t at = 3 * static_cast<std::size_t>(x);
+                    out[x] = static_cast<Pixel>(
+                        static_cast<Word>(level(SampleAt<Sample>(row, at))) |
+                        (static_cast<Word>(level(SampleAt<Sample>(row, at + 1))) << kSlotBits) |
+                        (static_cast<Word>(level(SampleAt<Sample>(row, at + 2))) << (2 * kSlotBits)));
+                }
+                continue;
+            }
             std::size_t index = 0;
             for (std::uint32_t x = 0; x < b.columns; ++x) {
                 auto pixel = b.plane > 0 ? static_cast<Word>(out[x]) : Word{0};

@@ -20,14 +20,10 @@ Args Create(std::initializer_list<std::string> options) {
 
 TEST(CommandLineUsageTest, NoOutputSizeNegativeBorderOrUnreadableRotation_AreWrongUsage) {
     const std::pair<Args, std::string> rows[] = {
-        {Create({"--size", "0x0"}), "'0x0'"},
-        {Create({"--size", "0x300"}), "'0x300'"},
-        {Create({"--size", "300x-2"}), "'300x-2'"},
-        {Create({"--border", "-3"}), "'-3'"},
-        {Create({"--border=-1"}), "'-1'"},
-        {Create({"--rotate", "abc"}), "'abc'"},
-        {Create({"--rotate", "1e300"}), "'1e300'"},
-        {Create({"--rotate", "1,5"}), "'1,5'"},
+        {Create({"--size", "0x0"}), "'0x0'"},        {Create({"--size", "0x300"}), "'0x300'"},
+        {Create({"--size", "300x-2"}), "'300x-2'"},  {Create({"--border", "-3"}), "'-3'"},
+        {Create({"--border=-1"}), "'-1'"},           {Create({"--rotate", "abc"}), "'abc'"},
+        {Create({"--rotate", "1e300"}), "'1e300'"},  {Create({"--rotate", "1,5"}), "'1,5'"},
         {Create({"--rotate=stored2"}), "'stored2'"},
     };
     for (const auto& [args, named] : rows) {
@@ -37,8 +33,7 @@ TEST(CommandLineUsageTest, NoOutputSizeNegativeBorderOrUnreadableRotation_AreWro
             ADD_FAILURE() << "accepted: " << ::testing::PrintToString(args) << " with "
                           << create.files.size() << " files";
         } catch (const UsageError& wrong) {
-            EXPECT_NE(std::string(wrong.what()).find(named), std::string::npos)
-                << wrong.what();
+            EXPECT_NE(std::string(wrong.what()).find(named), std::string::npos) << wrong.what();
         }
     }
 }

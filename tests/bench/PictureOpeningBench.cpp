@@ -46,7 +46,7 @@ const DeepImage& DeepSun() {
 }
 
 QString SunFile(PictureFormat format) {
-    const QString name = Scratch().filePath(format == PictureFormat::Tiff ? "sun.tif" : "sun.png");
+    QString name = Scratch().filePath(format == PictureFormat::Tiff ? "sun.tif" : "sun.png");
     if (!QFile::exists(name)) {
         SavePicture(name, DeepSun(), format, {});
     }

@@ -26,17 +26,54 @@ struct PlacementCase {
 
 TEST(PictureViewTest, PlacePicture_OneToOneWhereItFits_ScaledInsideTheAreaWhereNot) {
     const PlacementCase cases[] = {
-        {"fits: 1:1 at its place", 700, 600, 300, WorkingImageTop(600), {}, {1.0, 300, 8, 700, 600, 700, 600}},
-        {"small: centred in the band", 200, 100, 300, WorkingImageTop(100), {}, {1.0, 300, 209, 200, 100, 200, 100}},
+        {"fits: 1:1 at its place",
+         700,
+         600,
+         300,
+         WorkingImageTop(600),
+         {},
+         {1.0, 300, 8, 700, 600, 700, 600}},
+        {"small: centred in the band",
+         200,
+         100,
+         300,
+         WorkingImageTop(100),
+         {},
+         {1.0, 300, 209, 200, 100, 200, 100}},
         // 724 / 6000 across, 692 / 4000 down: the width decides.
-        {"6000 x 4000: made smaller", 6000, 4000, 300, 8, {}, {724.0 / 6000, 300, 8 + (502 - 482) / 2, 724, 482, 724, 482}},
-        {"100 %: cut to the area", 6000, 4000, 300, 8, {false, 1.0}, {1.0, 300, 8, 724, 692, 6000, 4000}},
-        {"an output placed beyond the view comes into it", 600, 600, 3000, 1700, {}, {1.0, 300, 8, 600, 600, 600, 600}},
-        {"200 % of a small picture", 200, 100, 300, 209, {false, 2.0}, {2.0, 300, 159, 400, 200, 400, 200}},
+        {"6000 x 4000: made smaller",
+         6000,
+         4000,
+         300,
+         8,
+         {},
+         {724.0 / 6000, 300, 8 + (502 - 482) / 2, 724, 482, 724, 482}},
+        {"100 %: cut to the area",
+         6000,
+         4000,
+         300,
+         8,
+         {false, 1.0},
+         {1.0, 300, 8, 724, 692, 6000, 4000}},
+        {"an output placed beyond the view comes into it",
+         600,
+         600,
+         3000,
+         1700,
+         {},
+         {1.0, 300, 8, 600, 600, 600, 600}},
+        {"200 % of a small picture",
+         200,
+         100,
+         300,
+         209,
+         {false, 2.0},
+         {2.0, 300, 159, 400, 200, 400, 200}},
     };
     for (const PlacementCase& c : cases) {
         SCOPED_TRACE(c.scenario);
-        const PicturePlacement placed = PlacePicture(c.width, c.height, c.left, c.top, c.zoom, kArea);
+        const PicturePlacement placed =
+            PlacePicture(c.width, c.height, c.left, c.top, c.zoom, kArea);
         EXPECT_DOUBLE_EQ(placed.Scale, c.expected.Scale);
         EXPECT_EQ(placed.Left, c.expected.Left);
         EXPECT_EQ(placed.Top, c.expected.Top);
@@ -81,7 +118,8 @@ TEST(PictureViewTest, ZoomSteps_PassThroughOneToOneAndStopAtTheEnds) {
 }
 
 TEST(PictureViewTest, ZoomWords_RoundTripAndAnythingElseIsFit) {
-    for (const ZoomChoice choice : {ZoomChoice{}, ZoomChoice{false, 1.0}, ZoomIn(0.3), ZoomOut(3.0)}) {
+    for (const ZoomChoice choice :
+         {ZoomChoice{}, ZoomChoice{false, 1.0}, ZoomIn(0.3), ZoomOut(3.0)}) {
         EXPECT_EQ(ZoomFromWord(ZoomWord(choice)), choice) << ZoomWord(choice);
     }
     EXPECT_EQ(ZoomWord({false, 1.0}), "100");
@@ -147,9 +185,12 @@ TEST(RecentPicturesTest, NewestFirstWithoutRepeatsAndAtMostEight) {
 
 TEST(OutputProposalTest, InputNameWithOutBeforeTheExtension) {
     const std::pair<const char*, const char*> cases[] = {
-        {"sun_0815.bmp", "sun_0815_out.bmp"}, {"sun.fits", "sun_out.bmp"},
-        {"sun", "sun_out.bmp"},               {".sun", ".sun_out.bmp"},
-        {"a.b.BMP", "a.b_out.bmp"},           {"", "out.bmp"},
+        {"sun_0815.bmp", "sun_0815_out.bmp"},
+        {"sun.fits", "sun_out.bmp"},
+        {"sun", "sun_out.bmp"},
+        {".sun", ".sun_out.bmp"},
+        {"a.b.BMP", "a.b_out.bmp"},
+        {"", "out.bmp"},
     };
     for (const auto& [input, proposed] : cases) {
         EXPECT_EQ(ProposedOutputName(input), proposed) << input;

@@ -3,8 +3,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -66,8 +66,11 @@ class OpeningAndSavingTest : public WindowTest {
         friend bool operator==(const Shown&, const Shown&) = default;
     };
     Shown ShownNow() const {
-        Shown shown{form->windowTitle(), {}, Find<ImageControl>("Image1").picture(),
-                    !Find<ImageControl>("Image1").isHidden(), form->DiskFit};
+        Shown shown{form->windowTitle(),
+                    {},
+                    Find<ImageControl>("Image1").picture(),
+                    !Find<ImageControl>("Image1").isHidden(),
+                    form->DiskFit};
         for (const char* name : {"Label4", "Label5", "Label1", "Label2", "Label3", "Label12"}) {
             shown.labels.push_back(Find<QLabel>(name).text());
         }

@@ -100,8 +100,10 @@ TEST_F(PictureViewWindowTest, LargePicture_FitShowsTheWholeDiskAnd100PercentTheS
     EXPECT_TRUE(ViewRect().contains(working.geometry())) << working.geometry().width();
     const DiskFit& fit = form->DiskFit;
     EXPECT_NEAR(fit.X0, 3100.0, 1.0);
-    for (const auto& [x, y] : {std::pair{fit.X0 - fit.R, fit.Y0}, {fit.X0 + fit.R, fit.Y0},
-                               {fit.X0, fit.Y0 - fit.R}, {fit.X0, fit.Y0 + fit.R}}) {
+    for (const auto& [x, y] : {std::pair{fit.X0 - fit.R, fit.Y0},
+                               {fit.X0 + fit.R, fit.Y0},
+                               {fit.X0, fit.Y0 - fit.R},
+                               {fit.X0, fit.Y0 + fit.R}}) {
         EXPECT_TRUE(working.rect().contains(OnScreen(x, y))) << x << "," << y;
     }
     // The figures are the picture's, whatever the scale.
@@ -112,8 +114,8 @@ TEST_F(PictureViewWindowTest, LargePicture_FitShowsTheWholeDiskAnd100PercentTheS
 
     // 100 %: the specified place, pixel for pixel, cut to the view, the middle kept in view.
     const QPoint viewMiddle = working.geometry().center();
-    const PicturePoint middleBefore = ViewToPicture(viewMiddle.x() - working.x(),
-                                                    viewMiddle.y() - working.y(), working.scale(), 0, 0);
+    const PicturePoint middleBefore = ViewToPicture(
+        viewMiddle.x() - working.x(), viewMiddle.y() - working.y(), working.scale(), 0, 0);
     Trigger("ActualSize1");
     EXPECT_EQ(working.scale(), 1.0);
     EXPECT_EQ(working.pos(), QPoint(300, 8));
@@ -174,9 +176,9 @@ TEST_F(PictureViewWindowTest, InputLabels_WideEnoughForAHundredMegapixelsAtTheir
         const char* widest;
     };
     const Row rows[] = {
-        {"Label4", {14, 20}, "XSize = 10000"}, {"Label5", {84, 20}, "YSize = 10000"},
-        {"Label1", {158, 20}, "X0 = 12345.5"}, {"Label2", {220, 20}, "Y0 = 12345.5"},
-        {"Label3", {78, 44}, "R = 12345.5"},   {"Label12", {148, 44}, "D(mm) = 8361.5"},
+        {"Label4", {14, 20}, "XSize = 10000"},    {"Label5", {84, 20}, "YSize = 10000"},
+        {"Label1", {158, 20}, "X0 = 12345.5"},    {"Label2", {220, 20}, "Y0 = 12345.5"},
+        {"Label3", {78, 44}, "R = 12345.5"},      {"Label12", {148, 44}, "D(mm) = 8361.5"},
         {"QualityLabel", {0, 44}, "set by hand"},
     };
     for (const Row& row : rows) {
@@ -188,8 +190,10 @@ TEST_F(PictureViewWindowTest, InputLabels_WideEnoughForAHundredMegapixelsAtTheir
         EXPECT_LE(needed, label.width()) << row.label << " needs " << needed;
     }
     // No label reaches into its right-hand neighbour or out of the group.
-    for (const auto& [left, right] : {std::pair{"Label4", "Label5"}, {"Label5", "Label1"},
-                                      {"Label1", "Label2"}, {"Label3", "Label12"},
+    for (const auto& [left, right] : {std::pair{"Label4", "Label5"},
+                                      {"Label5", "Label1"},
+                                      {"Label1", "Label2"},
+                                      {"Label3", "Label12"},
                                       {"Label12", "QualityLabel"}}) {
         EXPECT_LE(Find<QLabel>(left).geometry().right(), Find<QLabel>(right).x()) << left;
     }
@@ -238,17 +242,25 @@ TEST_F(PictureViewWindowTest, DraggingAndNudgingTheCircle_SetTheFitThatCreateIma
     EXPECT_NEAR(form->DiskFit.R, dragged.R + 1, 1e-9);
     EXPECT_EQ(ShownLabels(), LabelsFor(640, 600, form->DiskFit));
 
-    // "Create Image" cuts around the fit set by hand.
+    // The circle on the picture follows once the keys rest.
+    Image resting = Find<ImageControl>("Image3").picture();
+    DrawFittedCircle(resting, form->DiskFit);
+    QTest::qWait(400);
+    EXPECT_EQ(working.picture(), resting);
+
+    // "Create Image" right after a key cuts around the fit set by hand, with its circle.
+    QTest::keyClick(&working, Qt::Key_Right, Qt::ShiftModifier);
     const DiskFit byHand = form->DiskFit;
-    const Image marked = working.picture();
+    Image marked = Find<ImageControl>("Image3").picture();
+    DrawFittedCircle(marked, byHand);
     const OutputCut cut = CreateOutputImage(
-        marked, byHand, {form->XSize, form->YSize, form->BorderOn, form->BorderWidth,
-                         form->BorderColour},
+        marked, byHand,
+        {form->XSize, form->YSize, form->BorderOn, form->BorderWidth, form->BorderColour},
         form->CornerTexts, form->TextColour);
     ASSERT_FALSE(cut.refusal);
     const OutputCut foundCut = CreateOutputImage(
-        marked, found, {form->XSize, form->YSize, form->BorderOn, form->BorderWidth,
-                        form->BorderColour},
+        marked, found,
+        {form->XSize, form->YSize, form->BorderOn, form->BorderWidth, form->BorderColour},
         form->CornerTexts, form->TextColour);
     ASSERT_NE(cut.output, foundCut.output);
     Find<QAbstractButton>("Button1").click();
@@ -318,9 +330,9 @@ TEST_F(PictureViewWindowTest, MenusShowTheirExtraItemsWhileOpenWithTheStandardKe
     for (const QAction* action : display.actions()) {
         names.push_back(action->objectName().toStdString());
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"Points1", "Circle1", "FoundFit1", "N4",
-                                                "FitToWindow1", "ActualSize1", "ZoomIn1",
-                                                "ZoomOut1", "", ""}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Points1", "Circle1", "FoundFit1", "N4", "FitToWindow1",
+                                        "ActualSize1", "ZoomIn1", "ZoomOut1", "", ""}));
     EXPECT_EQ(file.actions().at(1)->menu(), &Find<QMenu>("RecentFiles1"));
     emit file.aboutToHide();
     emit display.aboutToHide();

@@ -17,7 +17,6 @@ namespace varno {
 namespace {
 
 using testing::Bytes;
-using testing::PutSample;
 
 std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
     std::uint32_t crc = 0xFFFFFFFFu;

@@ -270,9 +270,11 @@ TEST_F(PictureFileTest, FormatsOfFileNames) {
 TEST_F(PictureFileTest, AFailedSaveLeavesTheFormerFileAndNoOther) {
     const QString former = writeFile("former.png", "the former contents");
     const DeepImage big = NumberedDeepPicture(400, 300);
-    for (const auto& [format, extension] :
+    for (const auto& kind :
          {std::pair{PictureFormat::Png, "png"}, std::pair{PictureFormat::Tiff, "tif"},
           std::pair{PictureFormat::Jpeg, "jpg"}}) {
+        const PictureFormat format = kind.first;
+        const char* extension = kind.second;
         SCOPED_TRACE(extension);
         const QString target = path(QString("former.") + extension);
         if (target != former) {

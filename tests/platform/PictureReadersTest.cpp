@@ -226,8 +226,8 @@ TEST(TiffReaderTest, EveryKindOfTiffGivesItsPixels) {
     constexpr int kNone = 1, kLzw = 5, kDeflate = 8, kPackBits = 32773;
     constexpr int kGrey = 1, kRgb = 2;
     std::vector<TiffCase> cases;
-    const auto add = [&](const char* name, testing::TiffSpec spec, const SampledPicture& s,
-                         PictureSource source) {
+    const auto add = [&](const char* name, const testing::TiffSpec& spec,
+                         const SampledPicture& s, const PictureSource& source) {
         cases.push_back({name, spec, s.samples, s.pixels, source});
     };
     add("8-bit grey, uncompressed strips", {.width = 7, .height = 5, .rowsPerStrip = 2},

@@ -41,12 +41,22 @@ std::vector<Bytes> Rows(int width, int height, int rowBytes) {
 
 }  // namespace
 
+int WriteSeeds(const fs::path& root);
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::cerr << "usage: make_picture_seeds DIRECTORY\n";
         return 2;
     }
-    const fs::path root = argv[1];
+    try {
+        return WriteSeeds(argv[1]);
+    } catch (const std::exception& failure) {
+        std::cerr << failure.what() << "\n";
+        return 1;
+    }
+}
+
+int WriteSeeds(const fs::path& root) {
     for (const char* sub : {"png", "tiff", "jpeg"}) {
         fs::create_directories(root / sub);
     }

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 
 namespace varno::testing {
@@ -55,6 +56,7 @@ bool WritePng(png_structp png, png_infop info, const PngSpec& spec,
 Bytes PngBytes(const PngSpec& spec, const std::vector<Bytes>& rows) {
     Bytes out;
     std::vector<png_bytep> rowPointers;
+    rowPointers.reserve(rows.size());
     for (const Bytes& row : rows) {
         rowPointers.push_back(const_cast<png_bytep>(row.data()));
     }
@@ -206,14 +208,14 @@ Bytes JpegBytes(const Image& picture, const JpegSpec& spec) {
     }
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
-    Bytes bytes(buffer, buffer + size);
-    std::free(buffer);
-    return bytes;
+    const std::unique_ptr<unsigned char, void (*)(void*)> owned(buffer, std::free);
+    return Bytes(buffer, buffer + size);
 }
 
 Bytes ExifBlock(int orientation, const std::string& dateTimeOriginal,
                 const std::string& offsetTimeOriginal) {
-    ExifData* data = exif_data_new();
+    ExifMem* mem = exif_mem_new_default();
+    ExifData* data = exif_data_new_mem(mem);
     exif_data_set_byte_order(data, EXIF_BYTE_ORDER_MOTOROLA);  // the other order than ours
     ExifEntry* entry = exif_entry_new();
     exif_content_add_entry(data->ifd[EXIF_IFD_0], entry);
@@ -221,12 +223,12 @@ Bytes ExifBlock(int orientation, const std::string& dateTimeOriginal,
     exif_set_short(entry->data, EXIF_BYTE_ORDER_MOTOROLA, static_cast<ExifShort>(orientation));
     exif_entry_unref(entry);
     const auto addText = [&](ExifTag tag, const std::string& text) {
-        ExifEntry* e = exif_entry_new();
+        ExifEntry* e = exif_entry_new_mem(mem);
         e->tag = tag;
         e->format = EXIF_FORMAT_ASCII;
         e->components = text.size() + 1;
         e->size = static_cast<unsigned int>(text.size() + 1);
-        e->data = static_cast<unsigned char*>(std::malloc(e->size));
+        e->data = static_cast<unsigned char*>(exif_mem_alloc(mem, e->size));
         std::memcpy(e->data, text.c_str(), e->size);
         exif_content_add_entry(data->ifd[EXIF_IFD_EXIF], e);
         exif_entry_unref(e);
@@ -242,7 +244,8 @@ Bytes ExifBlock(int orientation, const std::string& dateTimeOriginal,
     exif_data_save_data(data, &bytes, &size);
     exif_data_unref(data);
     Bytes block(bytes, bytes + size);
-    std::free(bytes);
+    exif_mem_free(mem, bytes);
+    exif_mem_unref(mem);
     return block;
 }
 
