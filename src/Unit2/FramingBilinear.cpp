@@ -1,40 +1,39 @@
 // Bilinear framing of 8-bit pictures in whole numbers: source positions in 32.32 fixed point
 // stepped along each span, weights of 1/256 pixel, channels summed side by side in 64 bits.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "Unit2/FramingRows.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VARNO_FRAMING_AVX2 1
+#endif
 
 namespace varno::framing {
 namespace {
 
+// Output tiles keep the source rows a turned span crosses few enough to stay in the caches.
 constexpr int kTileRows = 32;
-constexpr int kTileColumns = 128;
+constexpr int kTileColumns = 64;
 constexpr double kOne = 4294967296.0;  // 2^32: one pixel in fixed point
 
-// Red in bits 0..7 and blue in bits 32..39, so that both can be weighted by one multiply.
-inline std::uint64_t RedBlue(std::uint32_t p) {
-    return (p & 0xFFu) | (static_cast<std::uint64_t>(p & 0xFF0000u) << 16);
-}
-inline std::uint32_t Green(std::uint32_t p) {
-    return (p >> 8) & 0xFFu;
-}
-
-// Weights of 1/65536 (their sum) give sums below 2^24 per channel.
+// Each channel first down the columns to 1/256 of a level, halved so that it fits 15 bits,
+// then across: the same whole-number steps as the vector loop below, so the same pixels.
 inline PackedColour Blend(std::uint32_t p00, std::uint32_t p10, std::uint32_t p01,
                           std::uint32_t p11, std::uint32_t fx, std::uint32_t fy) {
-    const std::uint32_t w00 = (256 - fx) * (256 - fy);
-    const std::uint32_t w10 = fx * (256 - fy);
-    const std::uint32_t w01 = (256 - fx) * fy;
-    const std::uint32_t w11 = fx * fy;
-    const std::uint64_t rb = RedBlue(p00) * w00 + RedBlue(p10) * w10 + RedBlue(p01) * w01 +
-                             RedBlue(p11) * w11 + ((std::uint64_t{1} << 47) | (1u << 15));
-    const std::uint32_t g =
-        Green(p00) * w00 + Green(p10) * w10 + Green(p01) * w01 + Green(p11) * w11 + (1u << 15);
-    const auto red = static_cast<std::uint32_t>(rb >> 16) & 0xFFu;
-    const auto blue = static_cast<std::uint32_t>(rb >> 48) & 0xFFu;
-    return static_cast<PackedColour>(red | ((g >> 16) << 8) | (blue << 16));
+    std::uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const auto c = [shift](std::uint32_t p) { return (p >> shift) & 0xFFu; };
+        const std::uint32_t left = (c(p00) * (256 - fy) + c(p01) * fy) >> 1;
+        const std::uint32_t right = (c(p10) * (256 - fy) + c(p11) * fy) >> 1;
+        const std::uint32_t sum = left * (256 - fx) + right * fx;
+        result |= ((sum + (1u << 14)) >> 15) << shift;
+    }
+    return static_cast<PackedColour>(result);
 }
 
 // A pixel whose neighbours may lie outside the picture: those count as black.
@@ -45,30 +44,131 @@ PackedColour BlendAtEdge(const Image& picture, int u, int v, std::uint32_t fx, s
     return Blend(at(u, v), at(u + 1, v), at(u, v + 1), at(u + 1, v + 1), fx, fy);
 }
 
-void Span(const Image& picture, std::int64_t X, std::int64_t Y, std::int64_t dX,
-          std::int64_t dY, PackedColour* out, int count) {
+// Rounded to the nearest 1/256 pixel: the whole part and the weights agree.
+constexpr std::int64_t kHalfStep = std::int64_t{1} << 23;
+
+// One output pixel at fixed-point position (X, Y), already rounded by kHalfStep.
+inline PackedColour SampleAt(const Image& picture, const std::uint32_t* pixels, std::int64_t X,
+                             std::int64_t Y) {
     const int W = picture.width();
     const int H = picture.height();
+    const auto u = static_cast<int>(X >> 32);
+    const auto v = static_cast<int>(Y >> 32);
+    const auto fx = static_cast<std::uint32_t>(X >> 24) & 0xFFu;
+    const auto fy = static_cast<std::uint32_t>(Y >> 24) & 0xFFu;
+    if (static_cast<unsigned>(u) < static_cast<unsigned>(W - 1) &&
+        static_cast<unsigned>(v) < static_cast<unsigned>(H - 1)) {
+        const std::uint32_t* near = pixels + static_cast<std::ptrdiff_t>(v) * W + u;
+        return Blend(near[0], near[1], near[W], near[W + 1], fx, fy);
+    }
+    if (u >= -1 && u < W && v >= -1 && v < H) {
+        return BlendAtEdge(picture, u, v, fx, fy);
+    }
+    return kBlack;
+}
+
+void Span(const Image& picture, std::int64_t X, std::int64_t Y, std::int64_t dX,
+          std::int64_t dY, PackedColour* out, int count) {
     const auto* pixels = reinterpret_cast<const std::uint32_t*>(picture.pixels().data());
-    // Rounded to the nearest 1/256 pixel: the whole part and the weights agree.
-    constexpr std::int64_t kHalfStep = std::int64_t{1} << 23;
     X += kHalfStep;
     Y += kHalfStep;
     for (int k = 0; k < count; ++k, X += dX, Y += dY) {
-        const auto u = static_cast<int>(X >> 32);
-        const auto v = static_cast<int>(Y >> 32);
-        const auto fx = static_cast<std::uint32_t>(X >> 24) & 0xFFu;
-        const auto fy = static_cast<std::uint32_t>(Y >> 24) & 0xFFu;
-        if (static_cast<unsigned>(u) < static_cast<unsigned>(W - 1) &&
-            static_cast<unsigned>(v) < static_cast<unsigned>(H - 1)) {
-            const std::uint32_t* near = pixels + static_cast<std::ptrdiff_t>(v) * W + u;
-            out[k] = Blend(near[0], near[1], near[W], near[W + 1], fx, fy);
-        } else if (u >= -1 && u < W && v >= -1 && v < H) {
-            out[k] = BlendAtEdge(picture, u, v, fx, fy);
-        } else {
-            out[k] = kBlack;
-        }
+        out[k] = SampleAt(picture, pixels, X, Y);
     }
+}
+
+#ifdef VARNO_FRAMING_AVX2
+
+#define VARNO_AVX2 __attribute__((target("avx2")))
+
+VARNO_AVX2 inline __m128i TwoPairs(const std::uint32_t* first, const std::uint32_t* second) {
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    std::memcpy(&a, first, sizeof a);
+    std::memcpy(&b, second, sizeof b);
+    return _mm_set_epi64x(static_cast<long long>(b), static_cast<long long>(a));
+}
+
+// Two pixels' 2 x 2 neighbourhoods blended: 16-bit lanes with the left and right column of
+// each channel side by side, down the columns first, then across with one multiply-add.
+VARNO_AVX2 inline __m256i BlendTwo(__m128i top, __m128i bottom, std::uint32_t fx0,
+                                   std::uint32_t fy0, std::uint32_t fx1, std::uint32_t fy1) {
+    const __m128i interleave = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+    const __m256i t = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(top, interleave));
+    const __m256i b = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(bottom, interleave));
+    const __m256i fy = _mm256_set_m128i(_mm_set1_epi16(static_cast<short>(fy1)),
+                                        _mm_set1_epi16(static_cast<short>(fy0)));
+    const __m256i gy = _mm256_sub_epi16(_mm256_set1_epi16(256), fy);
+    const __m256i down = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(t, gy), _mm256_mullo_epi16(b, fy)), 1);
+    const __m256i wx = _mm256_set_m128i(_mm_set1_epi32(static_cast<int>((256 - fx1) | (fx1 << 16))),
+                                        _mm_set1_epi32(static_cast<int>((256 - fx0) | (fx0 << 16))));
+    const __m256i sum = _mm256_madd_epi16(down, wx);
+    return _mm256_srli_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(1 << 14)), 15);
+}
+
+VARNO_AVX2 void SpanAvx2(const Image& picture, std::int64_t X, std::int64_t Y, std::int64_t dX,
+                         std::int64_t dY, PackedColour* out, int count) {
+    const int W = picture.width();
+    const int H = picture.height();
+    const auto* pixels = reinterpret_cast<const std::uint32_t*>(picture.pixels().data());
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    X += kHalfStep;
+    Y += kHalfStep;
+    int k = 0;
+    for (; k + 4 <= count; k += 4) {
+        std::array<const std::uint32_t*, 4> near{};
+        std::array<std::uint32_t, 4> fx{};
+        std::array<std::uint32_t, 4> fy{};
+        bool inside = true;
+        for (std::size_t j = 0; j < 4; ++j) {
+            const std::int64_t x = X + static_cast<std::int64_t>(j) * dX;
+            const std::int64_t y = Y + static_cast<std::int64_t>(j) * dY;
+            const auto u = static_cast<int>(x >> 32);
+            const auto v = static_cast<int>(y >> 32);
+            inside = inside && static_cast<unsigned>(u) < static_cast<unsigned>(W - 1) &&
+                     static_cast<unsigned>(v) < static_cast<unsigned>(H - 1);
+            near[j] = pixels + static_cast<std::ptrdiff_t>(v) * W + u;
+            fx[j] = static_cast<std::uint32_t>(x >> 24) & 0xFFu;
+            fy[j] = static_cast<std::uint32_t>(y >> 24) & 0xFFu;
+        }
+        if (!inside) {
+            for (int j = 0; j < 4; ++j, X += dX, Y += dY) {
+                out[k + j] = SampleAt(picture, pixels, X, Y);
+            }
+            continue;
+        }
+        const __m256i first = BlendTwo(TwoPairs(near[0], near[1]),
+                                       TwoPairs(near[0] + W, near[1] + W), fx[0], fy[0], fx[1],
+                                       fy[1]);
+        const __m256i second = BlendTwo(TwoPairs(near[2], near[3]),
+                                        TwoPairs(near[2] + W, near[3] + W), fx[2], fy[2], fx[3],
+                                        fy[3]);
+        // Lanes hold pixels 0 and 2, then 1 and 3: packed and put back in order.
+        const __m256i words = _mm256_packs_epi32(first, second);
+        const __m256i bytes = _mm256_packus_epi16(words, words);
+        const __m256i ordered = _mm256_permutevar8x32_epi32(bytes, order);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm256_castsi256_si128(ordered));
+        X += 4 * dX;
+        Y += 4 * dY;
+    }
+    for (; k < count; ++k, X += dX, Y += dY) {
+        out[k] = SampleAt(picture, pixels, X, Y);
+    }
+}
+
+#endif
+
+using SpanFunction = void (*)(const Image&, std::int64_t, std::int64_t, std::int64_t,
+                              std::int64_t, PackedColour*, int);
+
+SpanFunction ChooseSpan() {
+#ifdef VARNO_FRAMING_AVX2
+    if (__builtin_cpu_supports("avx2")) {
+        return SpanAvx2;
+    }
+#endif
+    return Span;
 }
 
 std::int64_t Fixed(double v) {
@@ -85,6 +185,7 @@ void BilinearPackedRows(const Image& picture, const FramingMap& map, Image& outp
     const double far = 1073741824.0;
     const auto inRange = [&](double v) { return std::abs(v) < far; };
     PackedColour* target = output.mutablePixels().data();
+    static const SpanFunction span = ChooseSpan();
     for (int y0 = first; y0 < last; y0 += kTileRows) {
         const int y1 = std::min(y0 + kTileRows, last);
         for (int x0 = 0; x0 < width; x0 += kTileColumns) {
@@ -99,7 +200,7 @@ void BilinearPackedRows(const Image& picture, const FramingMap& map, Image& outp
                     std::fill(out, out + (x1 - x0), kBlack);
                     continue;
                 }
-                Span(picture, Fixed(xs0), Fixed(ys0), Fixed(map.ax), Fixed(map.ay), out, x1 - x0);
+                span(picture, Fixed(xs0), Fixed(ys0), Fixed(map.ax), Fixed(map.ay), out, x1 - x0);
             }
         }
     }
