@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "Unit2/CornerPlacement.h"
+#include "Unit2/FramedOutput.h"
 #include "Unit2/PackedColour.h"
 #include "Unit2/Settings.h"
 
@@ -68,14 +70,23 @@ struct CreateCommand {
     std::string suffix;   // added to each output's name before ".bmp"
     bool overwrite = false;
     ReportOptions report;
+    FramingOptions framing;  // --centre exact, --radius N, --sampler bilinear|bicubic|lanczos3
+    TextStyle textStyle;     // --anchor corners, --text-size PT
 };
 
-enum class HelpTopic { Tool, Analyse, Create };
+// `varno animate`: every file framed as create frames it, the frames in the order of the
+// pictures' times, written as one animation.
+struct AnimateCommand {
+    CreateCommand create;  // its output: the animation file, .mp4, .webm or .gif
+    int fps = 10;
+};
+
+enum class HelpTopic { Tool, Analyse, Create, Animate };
 struct HelpRequest {
     HelpTopic topic = HelpTopic::Tool;
 };
 
-using Command = std::variant<HelpRequest, AnalyseCommand, CreateCommand>;
+using Command = std::variant<HelpRequest, AnalyseCommand, CreateCommand, AnimateCommand>;
 
 // args: the arguments after the program's name, in the locale's encoding. defaultJobs is the
 // number of cores. Throws UsageError.

@@ -35,6 +35,7 @@ struct FileReport {
     bool diskFound = true;       // whether the input's disk was found (when it was read)
     std::string outputFile;      // the file written
     std::string standardOutput;  // its analysis texts or JSON line, printed in input order
+    std::string textsCut;        // which corner texts the output's edges cut, if any
 };
 
 }  // namespace varno::batch

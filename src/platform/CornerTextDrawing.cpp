@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "platform/Windows1252.h"
 
@@ -72,8 +73,12 @@ void DrawOneText(Image& output, const QString& text, std::int64_t cellLeft, std:
 }  // namespace
 
 QFont CornerTextFont() {
+    return CornerTextFont(kDefaultTextPoints);
+}
+
+QFont CornerTextFont(double points) {
     QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(16);  // 12 points at 96 pixels per inch
+    font.setPixelSize(std::max(1, TextPixelSize(points)));  // 12 points: 16 pixels
     font.setStyleStrategy(QFont::NoAntialias);
     font.setHintingPreference(QFont::PreferFullHinting);
     return font;
@@ -94,6 +99,61 @@ void DrawCornerTexts(Image& output, const CornerTexts& texts, PackedColour colou
         DrawOneText(output, FromWindows1252(corner.Text), corner.X,
                     std::int64_t{corner.Y} - kCellRaise[i], font, metrics, pen);
     }
+}
+
+}  // namespace varno
+
+namespace varno {
+namespace {
+
+// The cells of the four texts in an output of this size; an empty text has none.
+std::array<std::optional<TextCell>, 4> Cells(std::int64_t width, std::int64_t height,
+                                             const CornerTexts& texts, const TextStyle& style,
+                                             const QFontMetrics& metrics) {
+    std::array<std::optional<TextCell>, 4> cells;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i].Text.empty()) {
+            continue;
+        }
+        const QString text = FromWindows1252(texts[i].Text);
+        cells[i] = PlaceCornerText(static_cast<int>(i), texts[i], metrics.horizontalAdvance(text),
+                                   metrics.height(), style, width, height);
+    }
+    return cells;
+}
+
+std::array<bool, 4> CutOf(const std::array<std::optional<TextCell>, 4>& cells, std::int64_t width,
+                          std::int64_t height) {
+    std::array<bool, 4> cut{};
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        cut[i] = cells[i] && IsCutByEdge(*cells[i], width, height);
+    }
+    return cut;
+}
+
+}  // namespace
+
+std::array<bool, 4> CutCornerTexts(std::int64_t width, std::int64_t height,
+                                   const CornerTexts& texts, const TextStyle& style) {
+    const QFontMetrics metrics(CornerTextFont(style.points));
+    return CutOf(Cells(width, height, texts, style, metrics), width, height);
+}
+
+std::array<bool, 4> DrawCornerTexts(Image& output, const CornerTexts& texts, PackedColour colour,
+                                    const TextStyle& style) {
+    const QFont font = CornerTextFont(style.points);
+    const QFontMetrics metrics(font);
+    const auto cells = Cells(output.width(), output.height(), texts, style, metrics);
+    if (!output.empty()) {
+        const QColor pen(RedOf(colour), GreenOf(colour), BlueOf(colour));
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (cells[i]) {
+                DrawOneText(output, FromWindows1252(texts[i].Text), cells[i]->left,
+                            cells[i]->top, font, metrics, pen);
+            }
+        }
+    }
+    return CutOf(cells, output.width(), output.height());
 }
 
 }  // namespace varno

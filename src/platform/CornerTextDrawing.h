@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QFont>
+#include <array>
 
+#include "Unit2/CornerPlacement.h"
 #include "Unit2/Image.h"
 #include "Unit2/Settings.h"
 
@@ -19,5 +21,19 @@ QFont CornerTextFont();
 // empty text draws nothing. The texts hold Windows-1252 bytes. Only the pixels around each
 // text are touched. Needs a QGuiApplication.
 void DrawCornerTexts(Image& output, const CornerTexts& texts, PackedColour colour);
+
+// The same font at another size (TextPixelSize of the points).
+QFont CornerTextFont(double points);
+
+// Which texts an output of this size would cut at its edges when placed by the style (an
+// empty text is never cut). Needs a QGuiApplication.
+std::array<bool, 4> CutCornerTexts(std::int64_t width, std::int64_t height,
+                                   const CornerTexts& texts, const TextStyle& style);
+
+// Draws the texts as above with their cells placed by the style (PlaceCornerText) in its
+// font size; returns which of them the output's edges cut. The default style draws exactly
+// what the function above draws.
+std::array<bool, 4> DrawCornerTexts(Image& output, const CornerTexts& texts, PackedColour colour,
+                                    const TextStyle& style);
 
 }  // namespace varno

@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -39,7 +38,7 @@ varno::FramingRequest Request() {
     request.X0 = SunOptions().centreX;
     request.Y0 = SunOptions().centreY;
     request.scale = 900.0 / SunOptions().radius;
-    request.angle = std::getenv("ANGLE") ? std::atof(std::getenv("ANGLE")) : 30.0;
+    request.angle = 30.0;
     request.width = kOutput;
     request.height = kOutput;
     return request;
