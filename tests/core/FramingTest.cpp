@@ -9,6 +9,7 @@
 
 #include "LimbFit.h"
 #include "SyntheticSun.h"
+#include "Unit2/FramedOutput.h"
 #include "Unit2/Framing.h"
 #include "Unit2/OutputCut.h"
 #include "Unit2/PictureAnalysis.h"
@@ -137,6 +138,28 @@ TEST(ExactFraming, PixelCentredDiskGivesThePlainCut) {
         const FramingRequest request{fit.X0, fit.Y0, 1.0, 0.0, false, false, 351, 331};
         EXPECT_EQ(ExactFraming(picture, request, sampler), cut) << int(sampler);
     }
+}
+
+// The whole output of the exact road, border included, against the cut's.
+TEST(ExactFraming, FramedOutputOfAPixelCentredDiskIsTheCut) {
+    testing::SunOptions sun;
+    sun.centreX = 380.0;
+    sun.centreY = 300.0;
+    sun.noise = 4.0;
+    const Image picture = testing::DrawSyntheticSun(sun);
+    const DiskFit fit{380.0, 300.0, 200.0};
+    const OutputFrame frame{301, 251, true, 5, kWhite};
+    for (const FramingSampler sampler : kSamplers) {
+        const FramedCut framed =
+            FrameOutputImage(picture, fit, true, frame, {true, 0, sampler, true}, {});
+        ASSERT_FALSE(framed.refusal);
+        EXPECT_EQ(framed.output, CutOutputImage(picture, fit, frame).output) << int(sampler);
+    }
+    const FramedCut noDisk = FrameOutputImage(picture, fit, false, frame, {}, {});
+    EXPECT_EQ(noDisk.refusal, "Edge of solar disk could not be found.");
+    const FramedCut tooNarrow =
+        FrameOutputImage(picture, fit, true, {-12, 40, true, 5, kBlack}, {}, {});
+    EXPECT_EQ(tooNarrow.refusal, std::string(kIncreaseXSize));
 }
 
 // One marked pixel right of and one above the centre, followed through turns, mirror and
