@@ -91,69 +91,77 @@ VARNO_AVX2 inline __m128i TwoPairs(const std::uint32_t* first, const std::uint32
 
 // Two pixels' 2 x 2 neighbourhoods blended: 16-bit lanes with the left and right column of
 // each channel side by side, down the columns first, then across with one multiply-add.
-VARNO_AVX2 inline __m256i BlendTwo(__m128i top, __m128i bottom, std::uint32_t fx0,
-                                   std::uint32_t fy0, std::uint32_t fx1, std::uint32_t fy1) {
+// wx holds (256 - fx) | fx << 16 and fy holds fy | fy << 16 in the 32-bit lanes of each pixel.
+VARNO_AVX2 inline __m256i BlendTwo(__m128i top, __m128i bottom, __m256i wx, __m256i fy) {
     const __m128i interleave = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
     const __m256i t = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(top, interleave));
     const __m256i b = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(bottom, interleave));
-    const __m256i fy = _mm256_set_m128i(_mm_set1_epi16(static_cast<short>(fy1)),
-                                        _mm_set1_epi16(static_cast<short>(fy0)));
     const __m256i gy = _mm256_sub_epi16(_mm256_set1_epi16(256), fy);
     const __m256i down = _mm256_srli_epi16(
         _mm256_add_epi16(_mm256_mullo_epi16(t, gy), _mm256_mullo_epi16(b, fy)), 1);
-    const __m256i wx = _mm256_set_m128i(_mm_set1_epi32(static_cast<int>((256 - fx1) | (fx1 << 16))),
-                                        _mm_set1_epi32(static_cast<int>((256 - fx0) | (fx0 << 16))));
     const __m256i sum = _mm256_madd_epi16(down, wx);
     return _mm256_srli_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(1 << 14)), 15);
 }
 
+// Four pixels a turn: positions, bounds and weights in 64-bit lanes, the source pairs read
+// one by one (gathers are slow on many processors), the blends two pixels to a register.
 VARNO_AVX2 void SpanAvx2(const Image& picture, std::int64_t X, std::int64_t Y, std::int64_t dX,
                          std::int64_t dY, PackedColour* out, int count) {
     const int W = picture.width();
     const int H = picture.height();
     const auto* pixels = reinterpret_cast<const std::uint32_t*>(picture.pixels().data());
-    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     X += kHalfStep;
     Y += kHalfStep;
+    __m256i xs = _mm256_add_epi64(_mm256_set1_epi64x(X), _mm256_setr_epi64x(0, dX, 2 * dX, 3 * dX));
+    __m256i ys = _mm256_add_epi64(_mm256_set1_epi64x(Y), _mm256_setr_epi64x(0, dY, 2 * dY, 3 * dY));
+    const __m256i xStep = _mm256_set1_epi64x(4 * dX);
+    const __m256i yStep = _mm256_set1_epi64x(4 * dY);
+    // A negative position shifts to at least 2^31, beyond every picture.
+    const __m256i lastU = _mm256_set1_epi64x(W - 1);
+    const __m256i lastV = _mm256_set1_epi64x(H - 1);
+    const __m256i width = _mm256_set1_epi64x(W);
+    const __m256i byte = _mm256_set1_epi64x(0xFF);
+    const __m256i full = _mm256_set1_epi64x(256);
+    const __m256i firstPair = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2);
+    const __m256i secondPair = _mm256_setr_epi32(4, 4, 4, 4, 6, 6, 6, 6);
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     int k = 0;
-    for (; k + 4 <= count; k += 4) {
-        std::array<const std::uint32_t*, 4> near{};
-        std::array<std::uint32_t, 4> fx{};
-        std::array<std::uint32_t, 4> fy{};
-        bool inside = true;
-        for (std::size_t j = 0; j < 4; ++j) {
-            const std::int64_t x = X + static_cast<std::int64_t>(j) * dX;
-            const std::int64_t y = Y + static_cast<std::int64_t>(j) * dY;
-            const auto u = static_cast<int>(x >> 32);
-            const auto v = static_cast<int>(y >> 32);
-            inside = inside && static_cast<unsigned>(u) < static_cast<unsigned>(W - 1) &&
-                     static_cast<unsigned>(v) < static_cast<unsigned>(H - 1);
-            near[j] = pixels + static_cast<std::ptrdiff_t>(v) * W + u;
-            fx[j] = static_cast<std::uint32_t>(x >> 24) & 0xFFu;
-            fy[j] = static_cast<std::uint32_t>(y >> 24) & 0xFFu;
-        }
-        if (!inside) {
-            for (int j = 0; j < 4; ++j, X += dX, Y += dY) {
-                out[k + j] = SampleAt(picture, pixels, X, Y);
+    for (; k + 4 <= count; k += 4, xs = _mm256_add_epi64(xs, xStep), ys = _mm256_add_epi64(ys, yStep)) {
+        const __m256i u = _mm256_srli_epi64(xs, 32);
+        const __m256i v = _mm256_srli_epi64(ys, 32);
+        const __m256i inside =
+            _mm256_and_si256(_mm256_cmpgt_epi64(lastU, u), _mm256_cmpgt_epi64(lastV, v));
+        if (_mm256_movemask_epi8(inside) != -1) {
+            for (int j = 0; j < 4; ++j) {
+                out[k + j] = SampleAt(picture, pixels, X + (k + j) * dX, Y + (k + j) * dY);
             }
             continue;
         }
-        const __m256i first = BlendTwo(TwoPairs(near[0], near[1]),
-                                       TwoPairs(near[0] + W, near[1] + W), fx[0], fy[0], fx[1],
-                                       fy[1]);
-        const __m256i second = BlendTwo(TwoPairs(near[2], near[3]),
-                                        TwoPairs(near[2] + W, near[3] + W), fx[2], fy[2], fx[3],
-                                        fy[3]);
+        alignas(32) std::int64_t at[4];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at),
+                           _mm256_add_epi64(_mm256_mul_epu32(v, width), u));
+        const __m256i fx = _mm256_and_si256(_mm256_srli_epi64(xs, 24), byte);
+        const __m256i fy = _mm256_and_si256(_mm256_srli_epi64(ys, 24), byte);
+        const __m256i wx = _mm256_or_si256(_mm256_sub_epi64(full, fx), _mm256_slli_epi64(fx, 16));
+        const __m256i wy = _mm256_or_si256(fy, _mm256_slli_epi64(fy, 16));
+        const std::uint32_t* p0 = pixels + at[0];
+        const std::uint32_t* p1 = pixels + at[1];
+        const std::uint32_t* p2 = pixels + at[2];
+        const std::uint32_t* p3 = pixels + at[3];
+        const __m256i first = BlendTwo(TwoPairs(p0, p1), TwoPairs(p0 + W, p1 + W),
+                                       _mm256_permutevar8x32_epi32(wx, firstPair),
+                                       _mm256_permutevar8x32_epi32(wy, firstPair));
+        const __m256i second = BlendTwo(TwoPairs(p2, p3), TwoPairs(p2 + W, p3 + W),
+                                        _mm256_permutevar8x32_epi32(wx, secondPair),
+                                        _mm256_permutevar8x32_epi32(wy, secondPair));
         // Lanes hold pixels 0 and 2, then 1 and 3: packed and put back in order.
         const __m256i words = _mm256_packs_epi32(first, second);
         const __m256i bytes = _mm256_packus_epi16(words, words);
         const __m256i ordered = _mm256_permutevar8x32_epi32(bytes, order);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm256_castsi256_si128(ordered));
-        X += 4 * dX;
-        Y += 4 * dY;
     }
-    for (; k < count; ++k, X += dX, Y += dY) {
-        out[k] = SampleAt(picture, pixels, X, Y);
+    for (; k < count; ++k) {
+        out[k] = SampleAt(picture, pixels, X + k * dX, Y + k * dY);
     }
 }
 

@@ -162,6 +162,55 @@ TEST(ExactFraming, FramedOutputOfAPixelCentredDiskIsTheCut) {
     EXPECT_EQ(tooNarrow.refusal, std::string(kIncreaseXSize));
 }
 
+// Bilinear framing of 8-bit pictures runs in whole numbers and in vector lanes; each pixel
+// must still be the plain bilinear formula's to within the 1/256-pixel step of its weights,
+// inside the picture, across its edges and beyond them.
+TEST(ExactFraming, BilinearOfPackedPicturesFollowsThePlainFormula) {
+    testing::SunOptions sun;
+    sun.width = 301;
+    sun.height = 233;
+    sun.centreX = 140.3;
+    sun.centreY = 120.9;
+    sun.radius = 90.0;
+    sun.noise = 40.0;
+    sun.red = 1.0;
+    sun.green = 0.6;
+    sun.blue = 0.3;
+    const Image picture = testing::DrawSyntheticSun(sun);
+    const auto channel = [&](int x, int y, int shift) {
+        return picture.contains(x, y) ? double((picture.pixel(x, y) >> shift) & 0xFF) : 0.0;
+    };
+    for (const FramingRequest request :
+         {FramingRequest{140.3, 120.9, 0.77, 33.0, false, false, 331, 287},
+          FramingRequest{150.0, 110.0, 1.9, -71.5, true, false, 257, 263},
+          FramingRequest{10.5, 220.25, 1.0, 0.0, false, true, 101, 77}}) {
+        const Image out = ExactFraming(picture, request, FramingSampler::Bilinear);
+        const FramingMap m = FramingMapOf(request);
+        int worst = 0;
+        for (int y = 0; y < out.height(); ++y) {
+            for (int x = 0; x < out.width(); ++x) {
+                const double xs = m.ax * x + m.bx * y + m.cx;
+                const double ys = m.ay * x + m.by * y + m.cy;
+                const double fu = std::floor(xs);
+                const double fv = std::floor(ys);
+                const int u = static_cast<int>(fu);
+                const int v = static_cast<int>(fv);
+                const double ax = xs - fu;
+                const double ay = ys - fv;
+                for (const int shift : {0, 8, 16}) {
+                    const double expected =
+                        (1 - ay) * ((1 - ax) * channel(u, v, shift) + ax * channel(u + 1, v, shift)) +
+                        ay * ((1 - ax) * channel(u, v + 1, shift) + ax * channel(u + 1, v + 1, shift));
+                    const int got = (out.pixel(x, y) >> shift) & 0xFF;
+                    worst = std::max(worst, static_cast<int>(std::abs(got - expected) + 0.5));
+                }
+                ASSERT_EQ(out.pixel(x, y) >> 24, 0);
+            }
+        }
+        EXPECT_LE(worst, 2) << request.angle;
+    }
+}
+
 // One marked pixel right of and one above the centre, followed through turns, mirror and
 // flip; all are whole moves, so the marks arrive unblurred.
 TEST(ExactFraming, TurnsClockwiseThenMirrorsAndFlips) {
