@@ -68,7 +68,7 @@ inline PackedColour SampleAt(const Image& picture, const std::uint32_t* pixels, 
 }
 
 void Span(const Image& picture, std::int64_t X, std::int64_t Y, std::int64_t dX,
-          std::int64_t dY, PackedColour* out, int count) {
+          std::int64_t dY, PackedColour* out, int count, std::ptrdiff_t /*ahead*/) {
     const auto* pixels = reinterpret_cast<const std::uint32_t*>(picture.pixels().data());
     X += kHalfStep;
     Y += kHalfStep;
@@ -106,7 +106,7 @@ VARNO_AVX2 inline __m256i BlendTwo(__m128i top, __m128i bottom, __m256i wx, __m2
 // Four pixels a turn: positions, bounds and weights in 64-bit lanes, the source pairs read
 // one by one (gathers are slow on many processors), the blends two pixels to a register.
 VARNO_AVX2 void SpanAvx2(const Image& picture, std::int64_t X, std::int64_t Y, std::int64_t dX,
-                         std::int64_t dY, PackedColour* out, int count) {
+                         std::int64_t dY, PackedColour* out, int count, std::ptrdiff_t ahead) {
     const int W = picture.width();
     const int H = picture.height();
     const auto* pixels = reinterpret_cast<const std::uint32_t*>(picture.pixels().data());
@@ -148,6 +148,11 @@ VARNO_AVX2 void SpanAvx2(const Image& picture, std::int64_t X, std::int64_t Y, s
         const std::uint32_t* p1 = pixels + at[1];
         const std::uint32_t* p2 = pixels + at[2];
         const std::uint32_t* p3 = pixels + at[3];
+        // What the output rows further down will want (see kRowsAhead).
+        __builtin_prefetch(p0 + ahead);
+        __builtin_prefetch(p0 + ahead + W);
+        __builtin_prefetch(p3 + ahead);
+        __builtin_prefetch(p3 + ahead + W);
         const __m256i first = BlendTwo(TwoPairs(p0, p1), TwoPairs(p0 + W, p1 + W),
                                        _mm256_permutevar8x32_epi32(wx, firstPair),
                                        _mm256_permutevar8x32_epi32(wy, firstPair));
@@ -167,8 +172,9 @@ VARNO_AVX2 void SpanAvx2(const Image& picture, std::int64_t X, std::int64_t Y, s
 
 #endif
 
+// ahead: how far in the source's pixel store the same output column lies a few rows down.
 using SpanFunction = void (*)(const Image&, std::int64_t, std::int64_t, std::int64_t,
-                              std::int64_t, PackedColour*, int);
+                              std::int64_t, PackedColour*, int, std::ptrdiff_t);
 
 SpanFunction ChooseSpan() {
 #ifdef VARNO_FRAMING_AVX2
@@ -194,6 +200,11 @@ void BilinearPackedRows(const Image& picture, const FramingMap& map, Image& outp
     const auto inRange = [&](double v) { return std::abs(v) < far; };
     PackedColour* target = output.mutablePixels().data();
     static const SpanFunction span = ChooseSpan();
+    // A turned span reads source rows no prefetcher foresees; the same span four output rows
+    // further down reads rows this far on, so it is fetched while this one blends.
+    constexpr int kRowsAhead = 4;
+    const auto ahead = static_cast<std::ptrdiff_t>(std::lround(kRowsAhead * map.by)) * picture.width() +
+                       static_cast<std::ptrdiff_t>(std::lround(kRowsAhead * map.bx));
     for (int y0 = first; y0 < last; y0 += kTileRows) {
         const int y1 = std::min(y0 + kTileRows, last);
         for (int x0 = 0; x0 < width; x0 += kTileColumns) {
@@ -208,7 +219,8 @@ void BilinearPackedRows(const Image& picture, const FramingMap& map, Image& outp
                     std::fill(out, out + (x1 - x0), kBlack);
                     continue;
                 }
-                span(picture, Fixed(xs0), Fixed(ys0), Fixed(map.ax), Fixed(map.ay), out, x1 - x0);
+                span(picture, Fixed(xs0), Fixed(ys0), Fixed(map.ax), Fixed(map.ay), out, x1 - x0,
+                     ahead);
             }
         }
     }

@@ -47,6 +47,7 @@ varno::FramingRequest Request() {
 void BM_ExactFraming(benchmark::State& state) {
     const auto sampler = static_cast<varno::FramingSampler>(state.range(0));
     const varno::FramingRequest request = Request();
+    Sun();  // drawn before the clock runs
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
         varno::Image framed = varno::ExactFraming(Sun(), request, sampler);
         benchmark::DoNotOptimize(framed.pixels().data());
@@ -88,6 +89,7 @@ void BM_InTurn_Framing(benchmark::State& state) {
     cv::setNumThreads(threads);
     const varno::FramingRequest request = Request();
     const cv::Mat map = InverseMap();
+    SunMat();  // drawn before the clock runs
     double ours = 0.0;
     double theirs = 0.0;
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
