@@ -81,6 +81,14 @@ void Span(const Image& picture, std::int64_t X, std::int64_t Y, std::int64_t dX,
 
 #define VARNO_AVX2 __attribute__((target("avx2")))
 
+// A hint about pixels that may lie beyond the picture: counted in addresses, not pointers,
+// since a prefetch never reads memory that is not there.
+inline void PrefetchAt(const std::uint32_t* near, std::ptrdiff_t offset) {
+    const auto address = reinterpret_cast<std::uintptr_t>(near) +
+                         static_cast<std::uintptr_t>(offset) * sizeof(std::uint32_t);
+    __builtin_prefetch(reinterpret_cast<const void*>(address));
+}
+
 VARNO_AVX2 inline __m128i TwoPairs(const std::uint32_t* first, const std::uint32_t* second) {
     std::uint64_t a = 0;
     std::uint64_t b = 0;
@@ -149,10 +157,10 @@ VARNO_AVX2 void SpanAvx2(const Image& picture, std::int64_t X, std::int64_t Y, s
         const std::uint32_t* p2 = pixels + at[2];
         const std::uint32_t* p3 = pixels + at[3];
         // What the output rows further down will want (see kRowsAhead).
-        __builtin_prefetch(p0 + ahead);
-        __builtin_prefetch(p0 + ahead + W);
-        __builtin_prefetch(p3 + ahead);
-        __builtin_prefetch(p3 + ahead + W);
+        PrefetchAt(p0, ahead);
+        PrefetchAt(p0, ahead + W);
+        PrefetchAt(p3, ahead);
+        PrefetchAt(p3, ahead + W);
         const __m256i first = BlendTwo(TwoPairs(p0, p1), TwoPairs(p0 + W, p1 + W),
                                        _mm256_permutevar8x32_epi32(wx, firstPair),
                                        _mm256_permutevar8x32_epi32(wy, firstPair));
