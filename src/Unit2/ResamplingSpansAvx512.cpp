@@ -78,6 +78,17 @@ VARNO_AVX512 void NearestSpanAvx512(const SourcePicture& source, const Span& spa
                          span.count - k});
 }
 
+// The 64-bit pairs at at[i] + offset for the eight lanes, pair i in lane i.
+VARNO_AVX512 inline __m512i EightPairs(const int* const at[8], int offset) {
+    const auto pair = [&](int i) {
+        long long value = 0;
+        std::memcpy(&value, at[i] + offset, sizeof value);
+        return value;
+    };
+    return _mm512_set_epi64(pair(7), pair(6), pair(5), pair(4), pair(3), pair(2), pair(1),
+                            pair(0));
+}
+
 VARNO_AVX512 void BilinearSpanAvx512(const SourcePicture& source, const Span& span) {
     const __m512d zero = _mm512_setzero_pd();
     const __m512d one = _mm512_set1_pd(1.0);
@@ -105,28 +116,23 @@ VARNO_AVX512 void BilinearSpanAvx512(const SourcePicture& source, const Span& sp
         const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(v, width), u);
         // The two neighbour pairs of each sample, each pair one 64-bit read: faster than four
         // gathers where gathers are microcoded. A lane outside reads pixels 0, 1, W and W + 1,
-        // which exist because a lane inside needs a picture of at least 2 x 2.
+        // which exist because a lane inside needs a picture of at least 2 x 2. The pairs go
+        // straight into vector registers and split there into left and right pixels.
         alignas(32) int lanes[8];
-        alignas(32) int upperLeft[8];
-        alignas(32) int upperRight[8];
-        alignas(32) int lowerLeft[8];
-        alignas(32) int lowerRight[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(lanes),
                            _mm256_maskz_mov_epi32(inside, index));
+        const int* at[8];
         for (int i = 0; i < 8; ++i) {
-            std::uint64_t upper = 0;
-            std::uint64_t lower = 0;
-            std::memcpy(&upper, pixels + lanes[i], sizeof upper);
-            std::memcpy(&lower, pixels + lanes[i] + source.width, sizeof lower);
-            upperLeft[i] = static_cast<int>(static_cast<std::uint32_t>(upper));
-            upperRight[i] = static_cast<int>(static_cast<std::uint32_t>(upper >> 32));
-            lowerLeft[i] = static_cast<int>(static_cast<std::uint32_t>(lower));
-            lowerRight[i] = static_cast<int>(static_cast<std::uint32_t>(lower >> 32));
+            at[i] = pixels + lanes[i];
         }
-        const __m256i p00 = _mm256_load_si256(reinterpret_cast<const __m256i*>(upperLeft));
-        const __m256i p10 = _mm256_load_si256(reinterpret_cast<const __m256i*>(upperRight));
-        const __m256i p01 = _mm256_load_si256(reinterpret_cast<const __m256i*>(lowerLeft));
-        const __m256i p11 = _mm256_load_si256(reinterpret_cast<const __m256i*>(lowerRight));
+        const __m512i upper = EightPairs(at, 0);
+        const __m512i lower = EightPairs(at, source.width);
+        // (The zero-masked forms: GCC 12 warns about the unmasked ones' undefined inputs.)
+        constexpr __mmask8 kAll = 0xFF;
+        const __m256i p00 = _mm512_maskz_cvtepi64_epi32(kAll, upper);
+        const __m256i p10 = _mm512_maskz_cvtepi64_epi32(kAll, _mm512_maskz_srli_epi64(kAll, upper, 32));
+        const __m256i p01 = _mm512_maskz_cvtepi64_epi32(kAll, lower);
+        const __m256i p11 = _mm512_maskz_cvtepi64_epi32(kAll, _mm512_maskz_srli_epi64(kAll, lower, 32));
         const __mmask8 uniform = _mm256_cmpeq_epi32_mask(p00, p10) &
                                  _mm256_cmpeq_epi32_mask(p10, p01) &
                                  _mm256_cmpeq_epi32_mask(p01, p11);

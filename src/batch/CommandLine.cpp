@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "Unit2/Failure.h"
@@ -398,9 +399,47 @@ Command ParseAnalyse(ArgumentReader& reader, int defaultJobs) {
     return command;
 }
 
+// The options of the exact road and of the texts' style; false when the argument is none.
+bool TakeFramingOption(ArgumentReader& reader, const std::string& arg, CreateCommand& command) {
+    if (arg == "--centre" || arg == "--center") {
+        const std::string text = reader.value(arg);
+        if (text != "exact" && text != "cut") {
+            Wrong(arg + ": '" + text + "' is neither exact nor cut");
+        }
+        command.framing.exactCentre = text == "exact";
+    } else if (arg == "--radius") {
+        const std::string text = reader.value(arg);
+        const std::int32_t radius = WholeNumber(arg, text);
+        if (radius < 1 || radius > kMostFramedSide) {
+            Wrong(arg + ": " + text + " is not a radius from 1 to " +
+                  std::to_string(kMostFramedSide) + " pixels");
+        }
+        command.framing.radius = radius;
+    } else if (arg == "--anchor") {
+        const std::string text = reader.value(arg);
+        if (text != "corners" && text != "top-left") {
+            Wrong(arg + ": '" + text + "' is neither corners nor top-left");
+        }
+        command.textStyle.anchor = text == "corners" ? TextAnchor::Corners : TextAnchor::TopLeft;
+    } else if (arg == "--text-size") {
+        const std::string text = reader.value(arg);
+        const std::int32_t points = WholeNumber(arg, text);
+        if (points < 4 || points > 400) {
+            Wrong(arg + ": " + text + " is not a size from 4 to 400 points");
+        }
+        command.textStyle.points = points;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void TakeCreateOption(ArgumentReader& reader, const std::string& arg, CreateCommand& command) {
     using Kind = OptionChange::Kind;
     OptionChange change;
+    if (TakeFramingOption(reader, arg, command)) {
+        return;
+    }
     if (arg == "-o" || arg == "--output") {
         command.output = reader.value(arg);
         if (command.output.empty()) {
@@ -514,8 +553,13 @@ void TakeCreateOption(ArgumentReader& reader, const std::string& arg, CreateComm
     } else if (arg == "--sampler") {
         change.kind = Kind::Sampler;
         const std::string text = reader.value(arg);
+        if (const auto framing = FramingSamplerNamed(text)) {
+            command.framing.sampler = *framing;
+            command.framing.samplerChosen = true;
+            return;
+        }
         if (text != "nn" && text != "bl") {
-            Wrong(arg + ": '" + text + "' is neither nn nor bl");
+            Wrong(arg + ": '" + text + "' is none of nn, bl, bilinear, bicubic and lanczos3");
         }
         change.nearest = text == "nn";
     } else if (arg == "--points" || arg == "--no-points") {
@@ -558,11 +602,63 @@ Command ParseCreate(ArgumentReader& reader, int defaultJobs) {
     if (command.output.empty()) {
         Wrong("varno create needs -o DIR (or -o FILE.bmp for one input)");
     }
+    // The Sun's turn and overlays are steps of the 1:1 road; the exact road and the anchored
+    // texts do not take them yet.
+    if ((command.sun.northUp || command.sun.gridStep || command.sun.compass) &&
+        (command.framing.exact() || !(command.textStyle == TextStyle{}))) {
+        Wrong("--north-up, --grid and --compass do not yet combine with --centre exact, "
+              "--radius, a framing --sampler, --anchor corners or --text-size");
+    }
     // Several outputs in a directory named like a file are more likely a slip than meant; a
     // final "/" says that the directory is meant.
     if (command.files.size() > 1 && PictureExtensionOf(command.output)) {
         Wrong("-o " + command.output + ": a picture file name takes one input, not " +
               std::to_string(command.files.size()) + " (end it in / for a directory)");
+    }
+    return command;
+}
+
+bool IsAnimationName(const std::string& name) {
+    for (const char* ending : {".mp4", ".webm", ".gif"}) {
+        if (name.size() > std::strlen(ending) && name.ends_with(ending)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Command ParseAnimate(ArgumentReader& reader, int defaultJobs) {
+    AnimateCommand command;
+    command.create.report.jobs = defaultJobs;
+    bool onlyFiles = false;
+    while (!reader.done()) {
+        const std::string arg = reader.take();
+        if (onlyFiles || arg == "-" || !arg.starts_with("-")) {
+            command.create.files.push_back(arg);
+        } else if (arg == "--") {
+            onlyFiles = true;
+        } else if (IsHelp(arg)) {
+            return HelpRequest{HelpTopic::Animate};
+        } else if (arg == "--fps") {
+            const std::string text = reader.value(arg);
+            const std::int32_t fps = WholeNumber(arg, text);
+            if (fps < 1 || fps > 120) {
+                Wrong(arg + ": " + text + " is not a frame rate from 1 to 120");
+            }
+            command.fps = fps;
+        } else if (arg == "--skip-doubtful") {
+            Wrong(arg + " needs the fit's quality, which this version does not judge yet");
+        } else if (arg == "--suffix") {
+            UnknownOption(arg, "animate");
+        } else {
+            TakeCreateOption(reader, arg, command.create);
+        }
+    }
+    if (command.create.files.empty()) {
+        Wrong("varno animate needs at least one FILE");
+    }
+    if (!IsAnimationName(command.create.output)) {
+        Wrong("varno animate needs -o NAME.mp4, NAME.webm or NAME.gif");
     }
     return command;
 }
@@ -587,6 +683,9 @@ Command ParseCommandLine(const std::vector<std::string>& args, int defaultJobs) 
             if (topic == "sun") {
                 return HelpRequest{HelpTopic::Sun};
             }
+            if (topic == "animate") {
+                return HelpRequest{HelpTopic::Animate};
+            }
         }
         return HelpRequest{HelpTopic::Tool};
     }
@@ -599,7 +698,10 @@ Command ParseCommandLine(const std::vector<std::string>& args, int defaultJobs) 
     if (command == "sun") {
         return ParseSun(reader);
     }
-    Wrong("unknown command '" + command + "' (the commands are analyse, create and sun)");
+    if (command == "animate") {
+        return ParseAnimate(reader, defaultJobs);
+    }
+    Wrong("unknown command '" + command + "' (the commands are analyse, create, animate and sun)");
 }
 
 }  // namespace varno::batch

@@ -10,6 +10,8 @@
 
 #include "Unit2/Compass.h"
 #include "Unit2/DiskFinder.h"
+#include "Unit2/CornerPlacement.h"
+#include "Unit2/FramedOutput.h"
 #include "Unit2/PackedColour.h"
 #include "Unit2/Settings.h"
 #include "Unit2/SkyOrientation.h"
@@ -101,14 +103,25 @@ struct CreateCommand {
     SunRequest sun;
     Finder finder = Finder::Classic;
     bool skipDoubtful = false;  // leave out the files whose fit is not good
+    FramingOptions framing;  // --centre exact, --radius N, --sampler bilinear|bicubic|lanczos3
+    TextStyle textStyle;     // --anchor corners, --text-size PT
 };
 
-enum class HelpTopic { Tool, Analyse, Create, Sun };
+// `varno animate`: every file framed as create frames it, the frames in the order of the
+// pictures' times, written as one animation.
+struct AnimateCommand {
+    CreateCommand create;  // its output: the animation file, .mp4, .webm or .gif
+    int fps = 10;
+};
+
+enum class HelpTopic { Tool, Analyse, Create, Sun, Animate };
+
 struct HelpRequest {
     HelpTopic topic = HelpTopic::Tool;
 };
 
-using Command = std::variant<HelpRequest, AnalyseCommand, CreateCommand, SunCommand>;
+using Command =
+    std::variant<HelpRequest, AnalyseCommand, CreateCommand, SunCommand, AnimateCommand>;
 
 // args: the arguments after the program's name, in the locale's encoding. defaultJobs is the
 // number of cores. Throws UsageError.

@@ -37,6 +37,7 @@ struct FileReport {
     std::string standardOutput;  // its analysis texts or JSON line, printed in input order
     std::string note;            // what the user should know though it was done
     std::string fitNote;  // "doubtful: why" when the input's fit is not good, for the summary
+    std::string textsCut;        // which corner texts the output's edges cut, if any
 };
 
 }  // namespace varno::batch

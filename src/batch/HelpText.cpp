@@ -20,6 +20,7 @@ Commands:
   analyse FILE...          print the picture size and the fitted disk of each file
   create FILE... -o DIR    write the output image of each file into DIR
   sun TIME                 print the Sun's orientation (P, B0, L0, Carrington rotation) at TIME
+  animate FILE... -o A.mp4 frame every file as create does and write them as one animation
   help [COMMAND]           show this help, or the help of a command
 
 Run 'varno COMMAND --help' for the options of a command.
@@ -175,6 +176,29 @@ A flip or mirror of --rotate is taken into account: a mirror image turns the sen
 of east. Grid and compass are drawn after the cut, so they follow every turn and the cut. A
 time outside 1900 to 2100 adds a note that the values are out of their tested range.
 
+Exact framing (one resampling pass instead of the 1:1 cut; any of these options selects it):
+      --centre exact        put the fitted disk centre on the output's centre to a fraction
+                            of a pixel (the 1:1 cut puts it on a whole pixel); with --rotate
+                            the whole turn, quarter turns, flip or mirror included, is made in
+                            the same pass. --centre cut is the 1:1 cut.
+      --radius N            scale the picture so that the disk's radius is N pixels
+      --sampler bilinear|bicubic|lanczos3
+                            the kernel of exact framing (default bilinear; bicubic and
+                            lanczos3 are sharper). Colours and depth are kept, outside the
+                            picture is black; the border and texts are drawn afterwards.
+  The output's centre is ((W - 1) / 2, (H - 1) / 2) of its W x H pixels, so with an odd size
+  and no scaling a disk centred on a pixel gives the 1:1 cut's pixels. A picture whose disk
+  is not found is refused.
+
+Corner texts:
+      --anchor corners      each text's X, Y count from its own corner: the top-right text's
+                            right end lies X pixels left of the right edge, a bottom text's
+                            foot Y pixels (less the lift of its cell) above the bottom edge,
+                            so --pos-tl 10,15 --pos-br 10,15 suit every output size.
+                            --anchor top-left (the default) counts all from the top-left.
+      --text-size PT        text size in points at 96 pixels per inch (default 12)
+  A text that the output's edges cut is named in the summary (and as texts_cut in --json).
+
 Report:
       --json         one JSON object per file and line on standard output: status (done,
                      refused, failed, skipped), input, message (when not done), the fields
@@ -226,6 +250,30 @@ Options:
 Exit status: 0, or 2 for wrong usage (a TIME that is no date and time).
 )";
 
+constexpr const char* kAnimateHelp = R"(Usage: varno animate [OPTION]... FILE... -o NAME.mp4|NAME.webm|NAME.gif
+
+Frames every file as 'varno create' does with the same options (see varno create --help;
+--centre exact --radius N keeps the disk still and of one size), orders the frames by the
+time each picture was taken (from its file name, else its modification time) and writes
+them as one animation through FFmpeg's libraries: H.264 in MP4, VP9 in WebM, or GIF. MP4
+and WebM need even sides: an odd width or height gets one black column or row more. The
+animation appears under its name only when it is complete.
+
+Options:
+  -o, --output FILE  the animation; its ending chooses the format
+      --fps N        frames per second, 1 to 120 (default 10)
+      --overwrite    replace an existing animation
+  and the output, framing, text and report options of varno create.
+
+A file that cannot be read or whose output is refused is named in the summary; the other
+files still make the animation. Exit status: 0 when every file became a frame, 1 when any
+did not or the animation could not be written, 2 for wrong usage.
+
+Example:
+  varno animate day/*.bmp -o day.mp4 --centre exact --radius 480 --size 1024x1024 \
+        --no-border --sampler bicubic --anchor corners --text-tl '{time}' --pos-tl 10,15
+)";
+
 }  // namespace
 
 std::string HelpText(HelpTopic topic) {
@@ -236,6 +284,8 @@ std::string HelpText(HelpTopic topic) {
             return kCreateHelp;
         case HelpTopic::Sun:
             return kSunHelp;
+        case HelpTopic::Animate:
+            return kAnimateHelp;
         case HelpTopic::Tool:
             break;
     }

@@ -81,6 +81,11 @@ Created CreateFrom(Picture picture, const OutputOptions& options, bool rotate,
 
 }  // namespace
 
+PictureAnalysis AnalyseByFinder(const PicturePixels& picture, Finder finder) {
+    return finder == Finder::Classic ? AnalysePicture(picture)
+                                     : AnalyseWithFinder(picture, finder).analysis;
+}
+
 ImageLabelTexts LabelsOf(const Image& picture, const PictureAnalysis& analysis) {
     return UpdateImageLabels(picture.width(), picture.height(), analysis.fit, kLabelSeparator);
 }

@@ -39,6 +39,10 @@ using CreatedPicture = CreatedOutputOf<PicturePixels>;
 // The texts must be expanded already. Needs a QGuiApplication for the texts.
 CreatedOutput CreateFromPicture(Image picture, const OutputOptions& options, bool rotate,
                                 const SunSteps* sun = nullptr);
+// The classic finder is exactly the window's analysis; the precise one gives its kept limb
+// points as the edge table, so that the crosses mark them.
+PictureAnalysis AnalyseByFinder(const PicturePixels& picture, Finder finder);
+
 // The same road for a picture of any depth (a deep picture stays deep to the output), every
 // analysis (the input's, after each turn, the output's) made by the finder. With the classic
 // finder an 8-bit picture's output is exactly the one above.

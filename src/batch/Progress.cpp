@@ -180,6 +180,18 @@ std::vector<FileReport> Progress::finish(bool creating) {
         }
     }
     WriteFitsNotGood(err, reports);
+    std::vector<const FileReport*> withTextsCut;
+    for (const FileReport& report : reports) {
+        if (!report.textsCut.empty()) {
+            withTextsCut.push_back(&report);
+        }
+    }
+    if (!withTextsCut.empty()) {
+        err << "  texts cut by the output's edge: " << withTextsCut.size() << '\n';
+        for (const FileReport* report : withTextsCut) {
+            err << "    " << report->file << ": " << report->textsCut << '\n';
+        }
+    }
     err << std::flush;
     return reports;
 }

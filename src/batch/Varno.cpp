@@ -8,6 +8,10 @@
 #include <array>
 #include <memory>
 #include <ostream>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <thread>
 
 #include "Unit2/CornerTextFields.h"
@@ -24,10 +28,12 @@
 #include "batch/HelpText.h"
 #include "batch/JobRunner.h"
 #include "batch/OutputNames.h"
+#include "batch/FramedRoad.h"
 #include "batch/PictureRoad.h"
 #include "Unit2/AnyDepth.h"
 #include "batch/SunCommand.h"
 #include "platform/PictureFile.h"
+#include "platform/AnimationWriter.h"
 #include "platform/FileIO.h"
 #include "platform/SettingsFiles.h"
 #include "platform/Windows1252.h"
@@ -258,6 +264,24 @@ std::optional<SunSteps> SunStepsOf(const SunRequest& request, const CornerTexts&
     return steps;
 }
 
+// "the top-right and bottom-right texts", or empty when no text is cut.
+std::string TextsCutText(const std::array<bool, 4>& cut) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < cut.size(); ++i) {
+        if (cut[i]) {
+            names.emplace_back(kCornerNames[i]);
+        }
+    }
+    if (names.empty()) {
+        return {};
+    }
+    std::string text = "the " + names.front();
+    for (std::size_t i = 1; i < names.size(); ++i) {
+        text += (i + 1 == names.size() ? " and " : ", ") + names[i];
+    }
+    return text + (names.size() == 1 ? " text runs" : " texts run") + " past the output's edge";
+}
+
 std::string StatusJson(const char* status, const std::string& input) {
     return std::string("{\"status\":\"") + status + "\",\"input\":" + JsonString(Utf8(input));
 }
@@ -327,9 +351,12 @@ void CreateOne(const CreateCommand& command, const OutputOptions& commandOptions
         if (command.skipDoubtful && !report.fitNote.empty()) {
             return notDone(FileStatus::Skipped, "disk fit " + report.fitNote);
         }
-        const CreatedPicture created =
-            CreateFromPicture(std::move(picture.pixels), options, command.rotate,
-                              sun ? &*sun : nullptr, command.finder);
+        const ChosenOutput chosen =
+            CreateChosenOutput(std::move(picture.pixels), options,
+                               {command.framing, command.textStyle}, command.rotate,
+                               sun ? &*sun : nullptr, command.finder);
+        const CreatedPicture& created = chosen.created;
+        report.textsCut = TextsCutText(chosen.cutTexts);
         if (created.refusal) {
             return notDone(FileStatus::Refused, *created.refusal);
         }
@@ -350,22 +377,32 @@ void CreateOne(const CreateCommand& command, const OutputOptions& commandOptions
                     saving);
         report.outputFile = plan.path;
         report.status = FileStatus::Done;
-        jsonLine(AnalysisJson(Utf8(plan.path), WidthOf(created.output), HeightOf(created.output),
-                              created.outputAnalysis));
+        std::string outputJson = AnalysisJson(Utf8(plan.path), WidthOf(created.output),
+                                              HeightOf(created.output), created.outputAnalysis);
+        if (!report.textsCut.empty()) {
+            outputJson.insert(outputJson.size() - 1,
+                              ",\"texts_cut\":" + JsonString(report.textsCut));
+        }
+        jsonLine(outputJson);
     } catch (const std::exception& failure) {
         notDone(FileStatus::Failed, failure.what());
     }
 }
 
+// A QGuiApplication for the corner texts, unless one exists.
+std::unique_ptr<QGuiApplication> GuiApplication() {
+    if (QGuiApplication::instance() != nullptr) {
+        return nullptr;
+    }
+    static int argc = 1;
+    static char name[] = "varno";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 int RunCreate(const CreateCommand& command, Console console) {
     const OutputOptions options = CommandOptions(command);
-    std::unique_ptr<QGuiApplication> application;
-    if (QGuiApplication::instance() == nullptr) {
-        static int argc = 1;
-        static char name[] = "varno";
-        static char* argv[] = {name, nullptr};
-        application = std::make_unique<QGuiApplication>(argc, argv);
-    }
+    const std::unique_ptr<QGuiApplication> application = GuiApplication();
     // The directory of the outputs, or of the one output file, is made when missing.
     const QString output = FileSystemName(command.output);
     const QString directory = OutputIsFile(command.output, command.files.size())
@@ -385,6 +422,149 @@ int RunCreate(const CreateCommand& command, Console console) {
     return AnyWith(reports, {FileStatus::Failed, FileStatus::Refused}) ? 1 : 0;
 }
 
+// The moment a picture was taken, for the order of the frames: from the file name, else the
+// file's modification time.
+PictureTime ObservationTime(const std::string& file) {
+    const QFileInfo info(FileSystemName(file));
+    if (const auto fromName = PictureTimeFromName(info.fileName().toStdString())) {
+        return *fromName;
+    }
+    return PictureTimeFromUnixSeconds(info.lastModified().toSecsSinceEpoch());
+}
+
+// The files in the order of their times; files of one time keep the order given.
+std::vector<std::string> InTimeOrder(const std::vector<std::string>& files) {
+    using Key = std::array<int, 6>;
+    std::vector<std::pair<Key, std::string>> timed;
+    for (const std::string& file : files) {
+        const PictureTime t = ObservationTime(file);
+        timed.push_back({Key{t.year, t.month, t.day, t.hour, t.minute, t.second}, file});
+    }
+    std::stable_sort(timed.begin(), timed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> ordered;
+    for (auto& [key, file] : timed) {
+        ordered.push_back(std::move(file));
+    }
+    return ordered;
+}
+
+// Frames come from the jobs in any order and go to the encoder in time order; one that is
+// refused or failed leaves a gap that is passed over.
+class FrameSequence {
+  public:
+    FrameSequence(AnimationWriter& writer, std::size_t count) : writer_(writer), ready_(count) {}
+
+    // Throws the writer's Failure for a frame that could not be encoded, after which
+    // nothing more is written.
+    void deliver(std::size_t index, std::optional<Image> frame) {
+        const std::lock_guard lock(mutex_);
+        ready_[index] = std::move(frame);
+        delivered_.insert(index);
+        while (delivered_.contains(next_)) {
+            std::optional<Image> now = std::exchange(ready_[next_], std::nullopt);
+            delivered_.erase(next_++);
+            if (now && !failure_) {
+                try {
+                    writer_.addFrame(*now);
+                } catch (const Failure& failure) {
+                    failure_ = failure.what();
+                }
+            }
+        }
+    }
+    const std::optional<std::string>& failure() const { return failure_; }
+
+  private:
+    AnimationWriter& writer_;
+    std::mutex mutex_;
+    std::vector<std::optional<Image>> ready_;
+    std::set<std::size_t> delivered_;
+    std::size_t next_ = 0;
+    std::optional<std::string> failure_;
+};
+
+int RunAnimate(const AnimateCommand& animate, Console console) {
+    const CreateCommand& command = animate.create;
+    const OutputOptions options = CommandOptions(command);
+    const std::unique_ptr<QGuiApplication> application = GuiApplication();
+    const QString output = FileSystemName(command.output);
+    if (QFileInfo::exists(output) && !command.overwrite) {
+        console.err << "varno animate: " << command.output
+                    << " exists; --overwrite replaces it\n";
+        return 1;
+    }
+    if (!QDir().mkpath(QFileInfo(output).absolutePath())) {
+        console.err << "varno animate: cannot create the directory of " << command.output << '\n';
+        return 1;
+    }
+    const OutputSize size = OutputSizeOf(options.frame);
+    if (size.SX <= 0 || size.SY <= 0 || size.SX > kMostFramedSide || size.SY > kMostFramedSide) {
+        console.err << "varno animate: frames of " << size.SX << " x " << size.SY
+                    << " pixels cannot be animated\n";
+        return 1;
+    }
+    const std::vector<std::string> files = InTimeOrder(command.files);
+    std::optional<AnimationWriter> writer;
+    try {
+        writer.emplace(std::filesystem::path(command.output), static_cast<int>(size.SX),
+                       static_cast<int>(size.SY), animate.fps);
+    } catch (const Failure& failure) {
+        console.err << "varno animate: " << failure.what() << '\n';
+        return 1;
+    }
+    FrameSequence sequence(*writer, files.size());
+    const auto reports =
+        RunFiles(files, command.report, console, true, [&](std::size_t i, FileReport& report) {
+            std::optional<Image> frame;
+            try {
+                Picture picture = OpenPicture(FileSystemName(report.file));
+                OutputOptions frameOptions = options;
+                const CornerTextFields fields = FieldsOf(
+                    report.file, frameOptions.texts,
+                    FileObservationTime(report.file, command.sun.time, picture.facts));
+                for (CornerText& text : frameOptions.texts) {
+                    text.Text = ExpandCornerText(text.Text, fields);
+                }
+                ChosenOutput chosen = CreateChosenOutput(
+                    std::move(picture.pixels), frameOptions, {command.framing, command.textStyle},
+                    command.rotate, nullptr, command.finder);
+                report.diskFound = chosen.created.input.found;
+                report.textsCut = TextsCutText(chosen.cutTexts);
+                if (chosen.created.refusal) {
+                    report.status = FileStatus::Refused;
+                    report.message = *chosen.created.refusal;
+                } else {
+                    // Animations are 8-bit: a deep frame is shown as the screen shows it.
+                    frame = ScreenPicture(chosen.created.output);
+                    report.outputFile = command.output;
+                }
+            } catch (const std::exception& failure) {
+                report.status = FileStatus::Failed;
+                report.message = failure.what();
+            }
+            sequence.deliver(i, std::move(frame));
+        });
+    try {
+        if (sequence.failure()) {
+            throw Failure(*sequence.failure());
+        }
+        if (writer->frames() == 0) {
+            throw Failure("no picture gave a frame, so " + command.output + " was not written");
+        }
+        writer->finish();
+    } catch (const Failure& failure) {
+        console.err << "varno animate: " << failure.what() << '\n';
+        return 1;
+    }
+    if (!command.report.quiet) {
+        console.err << "Animation: " << command.output << ", " << writer->frames()
+                    << (writer->frames() == 1 ? " frame" : " frames") << " at " << animate.fps
+                    << " per second\n";
+    }
+    return AnyWith(reports, {FileStatus::Failed, FileStatus::Refused}) ? 1 : 0;
+}
+
 }  // namespace
 
 int RunVarno(const std::vector<std::string>& args, Console console) {
@@ -399,6 +579,9 @@ int RunVarno(const std::vector<std::string>& args, Console console) {
         }
         if (const auto* sun = std::get_if<SunCommand>(&command)) {
             return RunSun(*sun, console);
+        }
+        if (const auto* animate = std::get_if<AnimateCommand>(&command)) {
+            return RunAnimate(*animate, console);
         }
         return RunCreate(std::get<CreateCommand>(command), console);
     } catch (const UsageError& wrong) {

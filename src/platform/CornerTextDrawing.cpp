@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "platform/Windows1252.h"
 
@@ -72,8 +73,12 @@ void DrawOneText(Image& output, const QString& text, std::int64_t cellLeft, std:
 }  // namespace
 
 QFont CornerTextFont() {
+    return CornerTextFont(kDefaultTextPoints);
+}
+
+QFont CornerTextFont(double points) {
     QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(16);  // 12 points at 96 pixels per inch
+    font.setPixelSize(std::max(1, TextPixelSize(points)));  // 12 points: 16 pixels
     font.setStyleStrategy(QFont::NoAntialias);
     font.setHintingPreference(QFont::PreferFullHinting);
     return font;
@@ -96,16 +101,71 @@ void DrawCornerTexts(Image& output, const CornerTexts& texts, PackedColour colou
     }
 }
 
-void DrawCornerTexts(DeepImage& output, const CornerTexts& texts, PackedColour colour) {
-    if (output.empty() ||
-        std::ranges::all_of(texts, [](const CornerText& t) { return t.Text.empty(); })) {
-        return;
+
+}  // namespace varno
+
+namespace varno {
+namespace {
+
+// The cells of the four texts in an output of this size; an empty text has none.
+std::array<std::optional<TextCell>, 4> Cells(std::int64_t width, std::int64_t height,
+                                             const CornerTexts& texts, const TextStyle& style,
+                                             const QFontMetrics& metrics) {
+    std::array<std::optional<TextCell>, 4> cells;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i].Text.empty()) {
+            continue;
+        }
+        const QString text = FromWindows1252(texts[i].Text);
+        cells[i] = PlaceCornerText(static_cast<int>(i), texts[i], metrics.horizontalAdvance(text),
+                                   metrics.height(), style, width, height);
     }
-    // The glyphs are drawn unsmoothed, so every pixel they cover has exactly the text colour:
-    // drawn over a picture of another colour, they mark the pixels to colour here.
+    return cells;
+}
+
+std::array<bool, 4> CutOf(const std::array<std::optional<TextCell>, 4>& cells, std::int64_t width,
+                          std::int64_t height) {
+    std::array<bool, 4> cut{};
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        cut[i] = cells[i] && IsCutByEdge(*cells[i], width, height);
+    }
+    return cut;
+}
+
+}  // namespace
+
+std::array<bool, 4> CutCornerTexts(std::int64_t width, std::int64_t height,
+                                   const CornerTexts& texts, const TextStyle& style) {
+    const QFontMetrics metrics(CornerTextFont(style.points));
+    return CutOf(Cells(width, height, texts, style, metrics), width, height);
+}
+
+std::array<bool, 4> DrawCornerTexts(Image& output, const CornerTexts& texts, PackedColour colour,
+                                    const TextStyle& style) {
+    const QFont font = CornerTextFont(style.points);
+    const QFontMetrics metrics(font);
+    const auto cells = Cells(output.width(), output.height(), texts, style, metrics);
+    if (!output.empty()) {
+        const QColor pen(RedOf(colour), GreenOf(colour), BlueOf(colour));
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (cells[i]) {
+                DrawOneText(output, FromWindows1252(texts[i].Text), cells[i]->left,
+                            cells[i]->top, font, metrics, pen);
+            }
+        }
+    }
+    return CutOf(cells, output.width(), output.height());
+}
+
+namespace {
+
+// The glyphs are drawn unsmoothed, so every pixel they cover has exactly the text colour:
+// drawn over a picture of another colour, they mark the pixels to colour in the deep one.
+template <typename DrawEight>
+void DrawThroughMask(DeepImage& output, PackedColour colour, DrawEight drawEight) {
     const PackedColour background = colour == kBlack ? kWhite : kBlack;
     Image mask(output.width(), output.height(), background);
-    DrawCornerTexts(mask, texts, colour);
+    drawEight(mask);
     const DeepColour deep = DeepFromPacked(colour);
     for (int y = 0; y < mask.height(); ++y) {
         const auto from = mask.row(y);
@@ -119,6 +179,27 @@ void DrawCornerTexts(DeepImage& output, const CornerTexts& texts, PackedColour c
             }
         }
     }
+}
+
+}  // namespace
+
+void DrawCornerTexts(DeepImage& output, const CornerTexts& texts, PackedColour colour) {
+    if (output.empty() ||
+        std::ranges::all_of(texts, [](const CornerText& t) { return t.Text.empty(); })) {
+        return;
+    }
+    DrawThroughMask(output, colour, [&](Image& mask) { DrawCornerTexts(mask, texts, colour); });
+}
+
+std::array<bool, 4> DrawCornerTexts(DeepImage& output, const CornerTexts& texts,
+                                    PackedColour colour, const TextStyle& style) {
+    if (output.empty()) {
+        return CutCornerTexts(output.width(), output.height(), texts, style);
+    }
+    std::array<bool, 4> cut{};
+    DrawThroughMask(output, colour,
+                    [&](Image& mask) { cut = DrawCornerTexts(mask, texts, colour, style); });
+    return cut;
 }
 
 }  // namespace varno

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QFont>
+#include <array>
 
+#include "Unit2/CornerPlacement.h"
 #include "Unit2/Image.h"
 #include "Unit2/Settings.h"
 
@@ -23,5 +25,20 @@ void DrawCornerTexts(Image& output, const CornerTexts& texts, PackedColour colou
 // The same texts on a deep picture: exactly the pixels the 8-bit drawing colours, in the colour
 // widened to 16 bits.
 void DrawCornerTexts(DeepImage& output, const CornerTexts& texts, PackedColour colour);
+// The same font at another size (TextPixelSize of the points).
+QFont CornerTextFont(double points);
+
+// Which texts an output of this size would cut at its edges when placed by the style (an
+// empty text is never cut). Needs a QGuiApplication.
+std::array<bool, 4> CutCornerTexts(std::int64_t width, std::int64_t height,
+                                   const CornerTexts& texts, const TextStyle& style);
+
+// Draws the texts as above with their cells placed by the style (PlaceCornerText) in its
+// font size; returns which of them the output's edges cut. The default style draws exactly
+// what the function above draws.
+std::array<bool, 4> DrawCornerTexts(Image& output, const CornerTexts& texts, PackedColour colour,
+                                    const TextStyle& style);
+std::array<bool, 4> DrawCornerTexts(DeepImage& output, const CornerTexts& texts,
+                                    PackedColour colour, const TextStyle& style);
 
 }  // namespace varno

@@ -1,0 +1,16 @@
+// The row loops of exact framing: a general one for every kernel and depth, and a fast one
+// for bilinear framing of 8-bit pictures. Each fills output rows [first, last).
+#pragma once
+
+#include "Unit2/Framing.h"
+
+namespace varno::framing {
+
+void BilinearPackedRows(const Image& picture, const FramingMap& map, Image& output, int first,
+                        int last);
+
+template <typename Pixel>
+void KernelRows(const BasicImage<Pixel>& picture, const FramingMap& map, FramingSampler sampler,
+                BasicImage<Pixel>& output, int first, int last);
+
+}  // namespace varno::framing

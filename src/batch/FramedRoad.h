@@ -1,0 +1,35 @@
+// The tool's road for one picture when the newer output choices are given: exact framing of
+// the disk, or corner texts anchored to their corners or of another size.
+#pragma once
+
+#include <array>
+
+#include "Unit2/CornerPlacement.h"
+#include "Unit2/FramedOutput.h"
+#include "batch/PictureRoad.h"
+
+namespace varno::batch {
+
+struct OutputChoices {
+    FramingOptions framing;
+    TextStyle textStyle;
+
+    // Whether the window's own road gives the output unchanged.
+    bool plain() const { return !framing.exact() && textStyle == TextStyle{}; }
+};
+
+struct ChosenOutput {
+    CreatedPicture created;
+    std::array<bool, 4> cutTexts{};  // the texts the output's edges cut
+};
+
+// Without choices: CreateFromPicture (with the Sun's steps and the finder), and which texts it
+// cut. With exact framing: opening (analysis and the overlays the options ask for), the output
+// framed around the fitted disk with the press of "Rotate Image" folded into the same pass
+// when rotate is set, the border and the texts, and the analysis of the output. The picture
+// keeps its depth; every analysis is the finder's. Needs a QGuiApplication for the texts.
+ChosenOutput CreateChosenOutput(PicturePixels picture, const OutputOptions& options,
+                                const OutputChoices& choices, bool rotate, const SunSteps* sun,
+                                Finder finder);
+
+}  // namespace varno::batch

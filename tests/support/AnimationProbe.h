@@ -1,0 +1,22 @@
+// Reads an animation back through FFmpeg's libraries: its codec, size, frame count, length
+// and the mean grey level of every decoded frame, for tests of the animation writer.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace varno::testing {
+
+struct AnimationFacts {
+    std::string codec;  // FFmpeg's codec name: "h264", "vp9", "gif"
+    int width = 0;
+    int height = 0;
+    int frames = 0;            // decoded
+    double seconds = 0.0;      // the container's duration
+    std::vector<double> levels;  // mean grey level 0..255 of each frame, in order
+};
+
+// Throws std::runtime_error when the file cannot be read.
+AnimationFacts ProbeAnimation(const std::string& path);
+
+}  // namespace varno::testing
