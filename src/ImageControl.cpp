@@ -163,6 +163,7 @@ void ImageControl::paintEvent(QPaintEvent* event) {
         QPainter painter(this);
         PaintScaled(painter, event->rect());
         PaintGuide(painter);
+        PaintScreenMarks(painter);
         return;
     }
     const QRect area = event->rect() & view_.rect();
@@ -175,6 +176,7 @@ void ImageControl::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.drawImage(area.topLeft(), view_.copy(area).convertToFormat(QImage::Format_RGB32));
     PaintGuide(painter);
+    PaintScreenMarks(painter);
 }
 
 void ImageControl::PaintScaled(QPainter& painter, const QRect& area) {
@@ -235,6 +237,25 @@ void ImageControl::RefreshReduced(const QRect& changed) {
                       view_.copy(source)
                           .convertToFormat(QImage::Format_RGB32)
                           .scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+void ImageControl::setScreenMarks(std::vector<varno::PicturePoint> points) {
+    screenMarks_ = std::move(points);
+    update();
+}
+
+void ImageControl::PaintScreenMarks(QPainter& painter) const {
+    if (screenMarks_.empty() || view_.isNull()) {
+        return;
+    }
+    // Small diagonal crosses, unlike the picture's own upright red ones.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(QColor(255, 0, 255), 1.0));
+    for (const varno::PicturePoint& point : screenMarks_) {
+        const varno::PicturePoint at = varno::PictureToView(point, scale_, offsetX_, offsetY_);
+        painter.drawLine(QPointF(at.X - 2, at.Y - 2), QPointF(at.X + 2, at.Y + 2));
+        painter.drawLine(QPointF(at.X - 2, at.Y + 2), QPointF(at.X + 2, at.Y - 2));
+    }
 }
 
 void ImageControl::PaintGuide(QPainter& painter) const {

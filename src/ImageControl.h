@@ -9,10 +9,12 @@
 class QPainter;
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "Unit2/DiskTypes.h"
 #include "Unit2/Image.h"
 #include "Unit2/Picture.h"
+#include "Unit2/PictureView.h"
 #include "Unit2/PixelRect.h"
 
 // Holds a copy of the picture it shows (pictures share their pixels until written, so this costs
@@ -56,6 +58,9 @@ class ImageControl : public QWidget {
     // A circle in picture pixels drawn over the picture as a thin line of the screen, or none:
     // the disk while it is dragged, and at scales below 1 where the picture's own mark thins.
     void setGuide(std::optional<varno::DiskFit> circle);
+    // Points in picture pixels marked on the screen only, in a second colour: the limb points
+    // a finder rejected.
+    void setScreenMarks(std::vector<varno::PicturePoint> points);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -67,6 +72,7 @@ class ImageControl : public QWidget {
     bool Unscaled() const { return scale_ == 1.0 && offsetX_ == 0 && offsetY_ == 0; }
     void PaintScaled(QPainter& painter, const QRect& area);
     void PaintGuide(QPainter& painter) const;
+    void PaintScreenMarks(QPainter& painter) const;
     void RefreshReduced(const QRect& changed);
 
     varno::PicturePixels picture_;
@@ -82,4 +88,5 @@ class ImageControl : public QWidget {
     // Picture pixels changed since reduced_ was made.
     QRect reducedStale_;
     std::optional<varno::DiskFit> guide_;
+    std::vector<varno::PicturePoint> screenMarks_;
 };

@@ -13,6 +13,7 @@
 #include "ImageControl.h"
 #include "RadioSelection.h"
 #include "Unit2/ColourWords.h"
+#include "Unit2/DiskFinder.h"
 #include "Unit2/Failure.h"
 #include "Unit2/NumericText.h"
 #include "Unit2/ScreenPresets.h"
@@ -184,6 +185,8 @@ void TForm1::FormCreate() {
     const varno::Settings settings = LoadSettings();
     Options = varno::ReadOptionsFile();
     ViewZoom = varno::ZoomFromWord(Options.text(varno::option_keys::kZoom));
+    PreciseFinder1->setChecked(Options.text(varno::option_keys::kFinder) ==
+                               std::string(varno::FinderWord(varno::Finder::Precise)));
     // 4. Before the main window is on screen.
     if (!SkipWelcome) {
         Welcome1Click();

@@ -11,10 +11,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Unit2/DiskTypes.h"
 #include "Unit2/HandFit.h"
+#include "Unit2/FitQuality.h"
 #include "Unit2/Image.h"
+#include "Unit2/PictureView.h"
 #include "Unit2/Picture.h"
 #include "Unit2/OptionsText.h"
 #include "Unit2/PictureView.h"
@@ -82,6 +85,9 @@ class TForm1 : public QMainWindow {
     // The fit the last analysis found; DiskFit differs from it while the fit is set by hand.
     varno::DiskFit FoundFit{};
     bool FitSetByHand = false;
+    // What the finder said of the last fit it made, shown beside the figures.
+    varno::FitQuality FoundQuality{};
+    std::vector<varno::PicturePoint> RejectedLimbPoints;
 
     // Opens a picture by its name, as the command line, a dropped file and the recent list
     // do: a file that cannot be read is reported and changes nothing, so the former picture
@@ -180,6 +186,8 @@ class TForm1 : public QMainWindow {
     void ZoomIn1Click();
     void ZoomOut1Click();
     void FoundFit1Click();
+    void PreciseFinder1Click();
+    void ShowRejectedPoints();
     void SetZoom(varno::ZoomChoice zoom);
     void ZoomBy(bool in, std::optional<QPoint> anchor);
     // The new zoom from the scale shown; the picture point under anchor (or the middle of the
@@ -227,6 +235,7 @@ class TForm1 : public QMainWindow {
     QAction* ZoomIn1 = nullptr;
     QAction* ZoomOut1 = nullptr;
     QAction* FoundFit1 = nullptr;
+    QAction* PreciseFinder1 = nullptr;
     QAction* ViewSeparator1 = nullptr;
     QMenu* RecentFiles1 = nullptr;
     QAction* RecentSeparator1 = nullptr;

@@ -12,6 +12,7 @@
 #include "FileSystemNames.h"
 #include "ImageControl.h"
 #include "Unit1.h"
+#include "Unit2/AnyDepth.h"
 #include "Unit2/DiskAnalysis.h"
 #include "Unit2/FileNameSplit.h"
 #include "Unit2/ImageLabels.h"
@@ -22,11 +23,10 @@
 #include "Unit2/RotationPlan.h"
 #include "Unit2/WindowFitting.h"
 #include "WindowGeometry.h"
-#include "Unit2/AnyDepth.h"
-#include "platform/PictureFile.h"
 #include "platform/ErrorBox.h"
 #include "platform/LocaleNumbers.h"
 #include "platform/OutputCreation.h"
+#include "platform/PictureFile.h"
 #include "platform/WaitCursor.h"
 #include "ui_Unit1.h"
 
@@ -101,9 +101,8 @@ void TForm1::ShowLoadedPicture(const varno::Picture& opened, const QString& file
                        : TitleWithFile(OpenFileName) + QStringLiteral(" (") +
                              QString::fromStdString(varno::PictureKindText(opened.source)) +
                              QLatin1Char(')'));
-    ApplyWindowFit(
-        *this, *ui->FormScrollArea,
-        varno::FitMainWindow(width, height, ScreenWidth, ScreenHeight));
+    ApplyWindowFit(*this, *ui->FormScrollArea,
+                   varno::FitMainWindow(width, height, ScreenWidth, ScreenHeight));
     workingPlace_ = {varno::WorkingImageLeft(ui->GroupBox2->x(), ui->GroupBox2->width()),
                      varno::WorkingImageTop(height)};
     ui->Image1->move(workingPlace_.Left, workingPlace_.Top);
@@ -131,13 +130,24 @@ void TForm1::ShowLoadedPicture(const varno::Picture& opened, const QString& file
 
 void TForm1::AnalyseWorkingImage() {
     // A coloured picture is analysed through its grey version; the picture keeps its colours.
-    const varno::PictureAnalysis analysis = varno::AnalysePicture(ui->Image1->pixels());
+    const varno::Finder finder =
+        PreciseFinder1->isChecked() ? varno::Finder::Precise : varno::Finder::Classic;
+    const varno::CheckedAnalysis checked = varno::AnalyseWithFinder(ui->Image1->pixels(), finder);
+    const varno::PictureAnalysis& analysis = checked.analysis;
+    FoundQuality = checked.quality;
+    RejectedLimbPoints.clear();
+    for (const varno::LimbPoint& point : checked.limbPoints) {
+        if (!point.kept) {
+            RejectedLimbPoints.push_back({point.x, point.y});
+        }
+    }
     EdgeTable = analysis.table;
     DiskFit = analysis.fit;
     FoundFit = analysis.fit;
     FitSetByHand = false;
     FoundFit1->setEnabled(false);
     ShowFitQuality();
+    ShowRejectedPoints();
     if (!analysis.found) {
         dialogs_.ShowStopMessage(this, QStringLiteral("Varno Creator Error Message"),
                                  Text(varno::kNoDiskFound));
@@ -193,6 +203,25 @@ void TForm1::DrawCheckedOverlays() {
 
 void TForm1::Points1Click() {
     OverlaySwitched(ui->Points1->isChecked(), Overlay::Points);
+    ShowRejectedPoints();
+}
+
+void TForm1::ShowRejectedPoints() {
+    // On the working picture only: the output's own analysis has points of its own.
+    ui->Image1->setScreenMarks(ui->Points1->isChecked() && !WorkingHoldsOutput
+                                   ? RejectedLimbPoints
+                                   : std::vector<varno::PicturePoint>());
+}
+
+void TForm1::PreciseFinder1Click() {
+    Options.set(varno::option_keys::kFinder,
+                varno::FinderWord(PreciseFinder1->isChecked() ? varno::Finder::Precise
+                                                              : varno::Finder::Classic));
+    // The picture on show is analysed again by the finder now chosen (and its output cut
+    // again from that fit).
+    if (ui->Button1->isEnabled()) {
+        RemakeOutput();
+    }
 }
 
 void TForm1::Circle1Click() {
@@ -315,9 +344,8 @@ void TForm1::RotateImage() {
     UnmarkWorkingImage();
     if (plan.turnsAQuarter() && turnedWidth != turnedHeight) {
         // The working image keeps its place; only the window follows the new shape.
-        ApplyWindowFit(
-            *this, *ui->FormScrollArea,
-            varno::FitMainWindow(turnedWidth, turnedHeight, ScreenWidth, ScreenHeight));
+        ApplyWindowFit(*this, *ui->FormScrollArea,
+                       varno::FitMainWindow(turnedWidth, turnedHeight, ScreenWidth, ScreenHeight));
     }
     AnalyseWorkingImage();
     DrawCheckedOverlays();

@@ -63,6 +63,9 @@ void TForm1::CreateExtraMenuItems() {
     FoundFit1 = item("FoundFit1", QStringLiteral("&Found Fit"), {QKeySequence(Qt::Key_Escape)},
                      &TForm1::FoundFit1Click);
     FoundFit1->setEnabled(false);
+    PreciseFinder1 = item("PreciseFinder1", QStringLiteral("&Precise Finder"), {},
+                          &TForm1::PreciseFinder1Click);
+    PreciseFinder1->setCheckable(true);
     ViewSeparator1 = new QAction(this);
     ViewSeparator1->setSeparator(true);
 
@@ -100,13 +103,14 @@ void TForm1::ShowExtraMenuItems(QMenu& menu) {
         menu.insertAction(NamedAction(menu, "N1"), RecentFiles1->menuAction());
         return;
     }
-    menu.insertAction(NamedAction(menu, "N4"), FoundFit1);
+    menu.insertActions(NamedAction(menu, "N4"), {FoundFit1, PreciseFinder1});
     menu.insertActions(ui->ScreenResolution1->menuAction(),
                        {FitToWindow1, ActualSize1, ZoomIn1, ZoomOut1, ViewSeparator1});
 }
 
 void TForm1::HideExtraMenuItems(QMenu& menu) {
-    for (QAction* action : {RecentFiles1->menuAction(), FoundFit1, FitToWindow1, ActualSize1,
+    for (QAction* action : {RecentFiles1->menuAction(), FoundFit1, PreciseFinder1, FitToWindow1,
+                            ActualSize1,
                             ZoomIn1, ZoomOut1, ViewSeparator1}) {
         menu.removeAction(action);
     }

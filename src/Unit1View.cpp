@@ -166,7 +166,21 @@ void TForm1::FoundFit1Click() {
 
 void TForm1::ShowFitQuality() {
     // The finder's own word on the fit takes this place when the fit was found.
-    ui->QualityLabel->setText(FitSetByHand ? QStringLiteral("set by hand") : QString());
+    if (FitSetByHand) {
+        ui->QualityLabel->setText(QStringLiteral("set by hand"));
+        ui->QualityLabel->setToolTip(QString());
+        return;
+    }
+    // The verdict in the label, the figures behind it in its tip.
+    ui->QualityLabel->setText(
+        ui->Button1->isEnabled()
+            ? QString::fromUtf8(
+                  varno::VerdictWord(FoundQuality.verdict).data(),
+                  static_cast<qsizetype>(varno::VerdictWord(FoundQuality.verdict).size()))
+            : QString());
+    ui->QualityLabel->setToolTip(ui->Button1->isEnabled()
+                                     ? QString::fromStdString(varno::FitQualityText(FoundQuality))
+                                     : QString());
 }
 
 void TForm1::ShowGuide() {

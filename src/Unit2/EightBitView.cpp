@@ -20,8 +20,8 @@ EightBitScale EightBitScaleOf(const DeepImage& picture) {
         const std::uint64_t swapped = ((c & 0x00FF00FF00FFu) << 8) | ((c >> 8) & 0x00FF00FF00FFu);
         widened = widened && swapped == c;
     }
-    const auto channels = static_cast<std::uint32_t>((allBits | (allBits >> 16) | (allBits >> 32)) &
-                                                     0xFFFFu);
+    const auto channels =
+        static_cast<std::uint32_t>((allBits | (allBits >> 16) | (allBits >> 32)) & 0xFFFFu);
     const int bits = std::max(8, static_cast<int>(std::bit_width(channels)));
     return {widened, bits};
 }

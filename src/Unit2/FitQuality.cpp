@@ -1,6 +1,8 @@
 // The quality figures and the verdict of a disk fit.
 #include "Unit2/FitQuality.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -304,6 +306,17 @@ FitQuality ClassicFitQuality(const Image& picture, const EdgeTable& table, const
     // The four axis rays never have a point.
     constexpr int kClassicRays = kRayCount - 4;
     return JudgeFit(used, kClassicRays, fit, CheckLimb(picture, fit));
+}
+
+std::string FitQualityText(const FitQuality& quality) {
+    char figures[96];
+    std::snprintf(figures, sizeof figures, ": %d points, RMS %.2f px, widest gap %.1f\u00B0",
+                  quality.points, quality.rmsPx, quality.gapDeg);
+    std::string text = std::string(VerdictWord(quality.verdict)) + figures;
+    if (!quality.reason.empty()) {
+        text += " (" + quality.reason + ")";
+    }
+    return text;
 }
 
 }  // namespace varno

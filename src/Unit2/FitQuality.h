@@ -25,6 +25,10 @@ struct FitQuality {
     std::string reason;  // why the verdict is not good, for the user; empty when good
 };
 
+// "good: 356 points, RMS 0.12 px, widest gap 2.0°" and the reason of a verdict that is not
+// good, for a person to read (UTF-8).
+std::string FitQualityText(const FitQuality& quality);
+
 // The widest angle in degrees between neighbouring points seen from (x0, y0); 360 for none.
 double LargestGapDegrees(std::span<const Point2> points, double x0, double y0);
 

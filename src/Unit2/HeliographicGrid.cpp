@@ -38,7 +38,7 @@ void AddVisiblePieces(std::vector<std::vector<PixelPoint>>& lines, const SphereC
     std::vector<PixelPoint> piece;
     const auto addPoint = [&](double u) {
         const auto [lat, lon] = curve(u);
-        const PicturePoint p = ProjectAnywhere(lat, lon, geometry).point;
+        const PlanePoint p = ProjectAnywhere(lat, lon, geometry).point;
         if (const auto pixel = NearestPixel(p.x, p.y)) {
             if (piece.empty() || !(piece.back() == *pixel)) {
                 piece.push_back(*pixel);

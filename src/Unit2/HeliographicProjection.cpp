@@ -40,7 +40,7 @@ ProjectedPoint ProjectAnywhere(double latitude, double longitude,
             towardsUs};
 }
 
-std::optional<PicturePoint> ProjectHeliographic(double latitude, double longitude,
+std::optional<PlanePoint> ProjectHeliographic(double latitude, double longitude,
                                                 const HeliographicGeometry& geometry) {
     const ProjectedPoint projected = ProjectAnywhere(latitude, longitude, geometry);
     if (projected.z < 0.0) {

@@ -21,20 +21,20 @@ struct HeliographicGeometry {
     double centralLongitude = 0.0;
 };
 
-struct PicturePoint {
+struct PlanePoint {
     double x = 0.0;
     double y = 0.0;
 };
 
 // The picture position of heliographic latitude and longitude (degrees; longitude grows
 // towards the west limb), or nothing when the point lies on the far side of the Sun.
-std::optional<PicturePoint> ProjectHeliographic(double latitude, double longitude,
+std::optional<PlanePoint> ProjectHeliographic(double latitude, double longitude,
                                                 const HeliographicGeometry& geometry);
 
 // The same, and where a point on the far side would lie (for the limb crossing): z > 0 on the
 // visible side, z = 0 on the limb, in units of the radius.
 struct ProjectedPoint {
-    PicturePoint point;
+    PlanePoint point;
     double z = 0.0;
 };
 ProjectedPoint ProjectAnywhere(double latitude, double longitude,

@@ -15,10 +15,10 @@ inline constexpr std::string_view kOptionsFileName = "VarnoCreatorOptions_v10.tx
 
 // Keys of the options. Values are UTF-8 texts; booleans are written "true"/"false".
 namespace option_keys {
-inline constexpr std::string_view kFinder = "finder";              // "classic" or "precise"
-inline constexpr std::string_view kZoom = "view.zoom";             // "fit" or a percentage
-inline constexpr std::string_view kRecentPrefix = "recent.";       // recent.1 .. recent.8
-inline constexpr std::string_view kSaveFormat = "save.format";     // bmp png tif fits jpg
+inline constexpr std::string_view kFinder = "finder";           // "classic" or "precise"
+inline constexpr std::string_view kZoom = "view.zoom";          // "fit" or a percentage
+inline constexpr std::string_view kRecentPrefix = "recent.";    // recent.1 .. recent.8
+inline constexpr std::string_view kSaveFormat = "save.format";  // bmp png tif fits jpg
 inline constexpr std::string_view kJpegQuality = "save.jpeg_quality";
 }  // namespace option_keys
 

@@ -33,12 +33,11 @@ ChosenOutput CreateStyled(Picture picture, const OutputOptions& options,
     DrawWantedOverlays(picture, analysis, options);
     auto styled = [&] {
         if (choices.framing.exact()) {
-            const FramingTurn turn = rotate
-                                         ? FramingTurnOf(options.rotationMode, options.rotationAngle)
-                                         : FramingTurn{};
+            const FramingTurn turn =
+                rotate ? FramingTurnOf(options.rotationMode, options.rotationAngle) : FramingTurn{};
             return CreateFramedOutputImage(picture, analysis.fit, analysis.found, options.frame,
-                                           choices.framing, turn, options.texts,
-                                           options.textColour, choices.textStyle);
+                                           choices.framing, turn, options.texts, options.textColour,
+                                           choices.textStyle);
         }
         // Only the texts differ from the window's road: turn as "Rotate Image" does.
         Picture working = picture;

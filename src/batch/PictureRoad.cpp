@@ -34,8 +34,8 @@ PictureAnalysis AnalyseBy(const DeepImage& picture, Finder finder) {
 }
 
 template <typename Created, typename Picture>
-Created CreateFrom(Picture picture, const OutputOptions& options, bool rotate,
-                   const SunSteps* sun, Finder finder) {
+Created CreateFrom(Picture picture, const OutputOptions& options, bool rotate, const SunSteps* sun,
+                   Finder finder) {
     Created created;
     created.input = AnalyseBy(picture, finder);
     PictureAnalysis analysis = created.input;

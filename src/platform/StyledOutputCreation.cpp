@@ -29,8 +29,7 @@ StyledOutput CreateStyledOutputImage(const Image& working, const DiskFit& fit,
 
 StyledOutputOf<DeepImage> CreateStyledOutputImage(const DeepImage& working, const DiskFit& fit,
                                                   const OutputFrame& frame,
-                                                  const CornerTexts& texts,
-                                                  PackedColour textColour,
+                                                  const CornerTexts& texts, PackedColour textColour,
                                                   const TextStyle& style) {
     return WithTexts<DeepImage>(CutOutputImage(working, fit, frame), texts, textColour, style);
 }
@@ -39,17 +38,15 @@ StyledOutput CreateFramedOutputImage(const Image& picture, const DiskFit& fit, b
                                      const OutputFrame& frame, const FramingOptions& options,
                                      const FramingTurn& turn, const CornerTexts& texts,
                                      PackedColour textColour, const TextStyle& style) {
-    return WithTexts<Image>(FrameOutputImage(picture, fit, diskFound, frame, options, turn),
-                            texts, textColour, style);
+    return WithTexts<Image>(FrameOutputImage(picture, fit, diskFound, frame, options, turn), texts,
+                            textColour, style);
 }
 
 StyledOutputOf<DeepImage> CreateFramedOutputImage(const DeepImage& picture, const DiskFit& fit,
                                                   bool diskFound, const OutputFrame& frame,
                                                   const FramingOptions& options,
-                                                  const FramingTurn& turn,
-                                                  const CornerTexts& texts,
-                                                  PackedColour textColour,
-                                                  const TextStyle& style) {
+                                                  const FramingTurn& turn, const CornerTexts& texts,
+                                                  PackedColour textColour, const TextStyle& style) {
     return WithTexts<DeepImage>(FrameOutputImage(picture, fit, diskFound, frame, options, turn),
                                 texts, textColour, style);
 }

@@ -29,8 +29,7 @@ StyledOutput CreateStyledOutputImage(const Image& working, const DiskFit& fit,
                                      PackedColour textColour, const TextStyle& style);
 StyledOutputOf<DeepImage> CreateStyledOutputImage(const DeepImage& working, const DiskFit& fit,
                                                   const OutputFrame& frame,
-                                                  const CornerTexts& texts,
-                                                  PackedColour textColour,
+                                                  const CornerTexts& texts, PackedColour textColour,
                                                   const TextStyle& style);
 
 // FrameOutputImage, then the texts over the border and the resampled picture, so they stay
@@ -42,9 +41,7 @@ StyledOutput CreateFramedOutputImage(const Image& picture, const DiskFit& fit, b
 StyledOutputOf<DeepImage> CreateFramedOutputImage(const DeepImage& picture, const DiskFit& fit,
                                                   bool diskFound, const OutputFrame& frame,
                                                   const FramingOptions& options,
-                                                  const FramingTurn& turn,
-                                                  const CornerTexts& texts,
-                                                  PackedColour textColour,
-                                                  const TextStyle& style);
+                                                  const FramingTurn& turn, const CornerTexts& texts,
+                                                  PackedColour textColour, const TextStyle& style);
 
 }  // namespace varno

@@ -20,7 +20,7 @@ constexpr double kDegree = std::numbers::pi / 180.0;
 // The orthographic projection built another way: the point on the sphere in the observer's
 // frame with solar north up and west to the right, mirrored left to right for a mirror
 // image, then turned counter-clockwise on the screen by the angle of solar north.
-std::optional<PicturePoint> Orthographic(double latitude, double longitude,
+std::optional<PlanePoint> Orthographic(double latitude, double longitude,
                                          const HeliographicGeometry& g) {
     const double phi = latitude * kDegree;
     const double lambda = (longitude - g.centralLongitude) * kDegree;
@@ -39,7 +39,7 @@ std::optional<PicturePoint> Orthographic(double latitude, double longitude,
         dx = -dx;
     }
     const double s = (g.sky.mirrored ? g.sky.northAngle - g.P : g.sky.northAngle + g.P) * kDegree;
-    return PicturePoint{g.disk.X0 + dx * std::cos(s) + dy * std::sin(s),
+    return PlanePoint{g.disk.X0 + dx * std::cos(s) + dy * std::sin(s),
                         g.disk.Y0 - dx * std::sin(s) + dy * std::cos(s)};
 }
 
@@ -110,7 +110,7 @@ std::vector<TurnCase> EightTurns() {
 }
 
 // Where the turns take the picture position p of a width x height picture.
-PicturePoint Moved(PicturePoint p, const std::vector<PictureTurn>& turns, int width, int height) {
+PlanePoint Moved(PlanePoint p, const std::vector<PictureTurn>& turns, int width, int height) {
     for (const PictureTurn turn : turns) {
         const double lastX = width - 1.0;
         const double lastY = height - 1.0;
@@ -171,7 +171,7 @@ TEST(HeliographicGridTest, CrossingsStayTrueAfterEachOfTheEightTurns) {
                 if (!truth) {
                     continue;
                 }
-                const PicturePoint moved = Moved(*before, turnCase.turns, kWidth, kHeight);
+                const PlanePoint moved = Moved(*before, turnCase.turns, kWidth, kHeight);
                 EXPECT_NEAR(truth->x, moved.x, 1e-9) << turnCase.name << " " << lat << "/" << lon;
                 EXPECT_NEAR(truth->y, moved.y, 1e-9) << turnCase.name << " " << lat << "/" << lon;
                 EXPECT_NEAR(drawn->x, truth->x, 1e-9);

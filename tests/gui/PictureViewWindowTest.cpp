@@ -265,9 +265,9 @@ TEST_F(PictureViewWindowTest, DraggingAndNudgingTheCircle_SetTheFitThatCreateIma
     ASSERT_NE(cut.output, foundCut.output);
     Find<QAbstractButton>("Button1").click();
     EXPECT_EQ(Find<ImageControl>("Image2").picture(), cut.output);
-    // The output's own analysis is found, not set by hand.
+    // The output's own analysis is found, not set by hand: the label gives the finder's verdict.
     EXPECT_FALSE(form->FitSetByHand);
-    EXPECT_EQ(Find<QLabel>("QualityLabel").text(), "");
+    EXPECT_NE(Find<QLabel>("QualityLabel").text(), "set by hand");
 }
 
 TEST_F(PictureViewWindowTest, EscapeAndFoundFit_ReturnToTheFoundFit) {
@@ -286,7 +286,7 @@ TEST_F(PictureViewWindowTest, EscapeAndFoundFit_ReturnToTheFoundFit) {
     QTest::keyClick(form.get(), Qt::Key_Escape);
     EXPECT_EQ(form->DiskFit, found);
     EXPECT_FALSE(form->FitSetByHand);
-    EXPECT_EQ(Find<QLabel>("QualityLabel").text(), "");
+    EXPECT_EQ(Find<QLabel>("QualityLabel").text(), "good") << "the clean Sun's found fit";
     EXPECT_EQ(Working().picture(), markedFound);
     // The menu item does the same.
     QTest::keyClick(&Working(), Qt::Key_Up, Qt::ControlModifier);
@@ -331,8 +331,9 @@ TEST_F(PictureViewWindowTest, MenusShowTheirExtraItemsWhileOpenWithTheStandardKe
         names.push_back(action->objectName().toStdString());
     }
     EXPECT_EQ(names,
-              (std::vector<std::string>{"Points1", "Circle1", "FoundFit1", "N4", "FitToWindow1",
-                                        "ActualSize1", "ZoomIn1", "ZoomOut1", "", ""}));
+              (std::vector<std::string>{"Points1", "Circle1", "FoundFit1", "PreciseFinder1", "N4",
+                                        "FitToWindow1", "ActualSize1", "ZoomIn1", "ZoomOut1", "",
+                                        ""}));
     EXPECT_EQ(file.actions().at(1)->menu(), &Find<QMenu>("RecentFiles1"));
     emit file.aboutToHide();
     emit display.aboutToHide();
