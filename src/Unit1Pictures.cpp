@@ -53,6 +53,10 @@ void TForm1::SetPicture(ImageControl& image, varno::PicturePixels picture) {
 }
 
 void TForm1::Open1Click() {
+    // What was on show, to be shown again when the chosen file cannot be opened.
+    const bool outputShown = !ui->Image2->isHidden();
+    const bool workingShown = !ui->Image1->isHidden();
+    const bool saveEnabled = ui->Save1->isEnabled();
     ui->Image2->hide();
     ui->Image3->hide();
     ui->Save1->setEnabled(false);
@@ -62,14 +66,24 @@ void TForm1::Open1Click() {
     if (!chosen) {
         return;
     }
-    ui->Image1->hide();
     const varno::WaitCursor wait;
     const varno::SplitName name = varno::SplitOpenFileName(ToFileSystem(*chosen));
     OpenDirectory = name.Directory;
     OpenFileName = name.FileName;
-    // A failure here leaves the former picture, its labels and the caption as they were.
-    const varno::Picture picture = varno::OpenPicture(*chosen);
-    ShowLoadedPicture(picture, *chosen);
+    // A failure leaves the former picture (or its output) on show with its figures, and the
+    // caption as it was: never a blank view beside the figures of a picture not shown.
+    std::optional<varno::Picture> picture;
+    try {
+        picture = varno::OpenPicture(*chosen);
+    } catch (...) {
+        ui->Image2->setVisible(outputShown);
+        ui->Image1->setVisible(workingShown);
+        ui->Save1->setEnabled(saveEnabled);
+        ui->SaveAs1->setEnabled(saveEnabled);
+        throw;
+    }
+    ui->Image1->hide();
+    ShowLoadedPicture(*picture, *chosen);
 }
 
 void TForm1::OpenPictureFile(const QString& fileName) {

@@ -66,6 +66,24 @@ TEST_F(DeepPictureWindowTest, SixteenBitTiffOpensAndItsOutputSavesAsSixteenBitPn
     EXPECT_EQ(back.pixels, output) << "the saved PNG holds the output's 16-bit pixels";
 }
 
+TEST_F(DeepPictureWindowTest, FailedOpenAfterCreate_KeepsTheOutputOnShowAndSavable) {
+    const QString input = WriteDeepSun("sun.tif");
+    WriteFile("broken.png", "\x89PNG\r\n\x1a\n but nothing more");
+    Start();
+    Open(input);
+    Find<QAbstractButton>("Button1").click();
+    const auto& output = Find<ImageControl>("Image2");
+    ASSERT_FALSE(output.isHidden());
+    const QString caption = form->windowTitle();
+    dialogs.AllowMessages(1);
+    Open(workingDirectory.filePath(QStringLiteral("broken.png")));
+    ASSERT_EQ(dialogs.Messages.size(), 1U);
+    EXPECT_TRUE(dialogs.Messages[0].Text.contains(QStringLiteral("broken.png")));
+    EXPECT_FALSE(output.isHidden()) << "a blank view beside the output's figures";
+    EXPECT_TRUE(Find<QAction>("Save1").isEnabled());
+    EXPECT_EQ(form->windowTitle(), caption);
+}
+
 TEST_F(DeepPictureWindowTest, OpenDialogListsEveryPictureTypeBehindTheBitmapEntry) {
     Start();
     dialogs.ExpectOpen(std::nullopt);

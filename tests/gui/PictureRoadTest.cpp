@@ -353,9 +353,8 @@ TEST_F(PictureRoadTest, FileThatFailsToLoad_ShowsItsMessageAndChangesNothingElse
         ASSERT_EQ(dialogs.Messages.size(), 1U) << file.toStdString();
         EXPECT_EQ(dialogs.Messages[0].Caption, "Varno Image Creator");
         EXPECT_EQ(dialogs.Messages[0].Text, message);
-        Scene expected = opened;
-        expected.workingShown = false;  // hidden before loading, as every opening does
-        EXPECT_EQ(SceneNow(), expected) << file.toStdString();
+        // The former picture stays on show with its figures.
+        EXPECT_EQ(SceneNow(), opened) << file.toStdString();
         EXPECT_EQ(form->OpenDialog1.InitialDirectory, initialDirectory);
         EXPECT_TRUE(Enabled("Button1"));
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "wait cursor left on";
