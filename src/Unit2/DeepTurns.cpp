@@ -1,4 +1,4 @@
-// Flip, mirror and the half and quarter turns of deep pictures: plain permutations in tiles.
+// The quarter turns of deep pictures: plain permutations in tiles.
 #include <algorithm>
 #include <cstddef>
 
@@ -13,29 +13,6 @@ namespace {
 constexpr int kTile = 32;
 
 }  // namespace
-
-DeepImage Flip(const DeepImage& picture) {
-    const int height = picture.height();
-    DeepImage flipped = DeepImage::Uninitialised(picture.width(), height);
-    for (int y = 0; y < height; ++y) {
-        std::ranges::copy(picture.row(y), flipped.mutableRow(height - 1 - y).begin());
-    }
-    return flipped;
-}
-
-DeepImage Mirror(const DeepImage& picture) {
-    DeepImage mirrored = DeepImage::Uninitialised(picture.width(), picture.height());
-    for (int y = 0; y < picture.height(); ++y) {
-        std::ranges::reverse_copy(picture.row(y), mirrored.mutableRow(y).begin());
-    }
-    return mirrored;
-}
-
-DeepImage Rotation180(const DeepImage& picture) {
-    DeepImage turned = DeepImage::Uninitialised(picture.width(), picture.height());
-    std::ranges::reverse_copy(picture.pixels(), turned.mutablePixels().begin());
-    return turned;
-}
 
 DeepImage Rotation90(const DeepImage& picture, bool clockwise) {
     const int oldWidth = picture.width();

@@ -15,29 +15,57 @@ namespace {
 // rows being read and written in the first-level cache.
 constexpr int kTile = 32;
 
-}  // namespace
-
-Image Flip(const Image& picture) {
+// Whole rows moved or reversed: the same for pictures of either depth.
+template <typename Picture>
+Picture Flipped(const Picture& picture) {
     const int height = picture.height();
-    Image flipped = Image::Uninitialised(picture.width(), height);
+    Picture flipped = Picture::Uninitialised(picture.width(), height);
     for (int y = 0; y < height; ++y) {
         std::ranges::copy(picture.row(y), flipped.mutableRow(height - 1 - y).begin());
     }
     return flipped;
 }
 
-Image Mirror(const Image& picture) {
-    Image mirrored = Image::Uninitialised(picture.width(), picture.height());
+template <typename Picture>
+Picture Mirrored(const Picture& picture) {
+    Picture mirrored = Picture::Uninitialised(picture.width(), picture.height());
     for (int y = 0; y < picture.height(); ++y) {
         std::ranges::reverse_copy(picture.row(y), mirrored.mutableRow(y).begin());
     }
     return mirrored;
 }
 
-Image Rotation180(const Image& picture) {
-    Image turned = Image::Uninitialised(picture.width(), picture.height());
+template <typename Picture>
+Picture HalfTurned(const Picture& picture) {
+    Picture turned = Picture::Uninitialised(picture.width(), picture.height());
     std::ranges::reverse_copy(picture.pixels(), turned.mutablePixels().begin());
     return turned;
+}
+
+}  // namespace
+
+Image Flip(const Image& picture) {
+    return Flipped(picture);
+}
+
+DeepImage Flip(const DeepImage& picture) {
+    return Flipped(picture);
+}
+
+Image Mirror(const Image& picture) {
+    return Mirrored(picture);
+}
+
+DeepImage Mirror(const DeepImage& picture) {
+    return Mirrored(picture);
+}
+
+Image Rotation180(const Image& picture) {
+    return HalfTurned(picture);
+}
+
+DeepImage Rotation180(const DeepImage& picture) {
+    return HalfTurned(picture);
 }
 
 namespace {

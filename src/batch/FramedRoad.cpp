@@ -10,18 +10,6 @@
 namespace varno::batch {
 namespace {
 
-// Points first, then the circle, as the window draws them.
-template <typename Picture>
-void DrawWantedOverlays(Picture& working, const PictureAnalysis& analysis,
-                        const OutputOptions& options) {
-    if (options.showPoints) {
-        DrawEdgeCrosses(working, analysis.table);
-    }
-    if (options.showCircle) {
-        DrawFittedCircle(working, analysis.fit);
-    }
-}
-
 template <typename Picture>
 ChosenOutput CreateStyled(Picture picture, const OutputOptions& options,
                           const OutputChoices& choices, bool rotate, Finder finder) {

@@ -7,9 +7,7 @@
 #include "platform/OutputCreation.h"
 
 namespace varno::batch {
-namespace {
 
-// Points first, then the circle: after opening and after a rotation the circle lies on top.
 template <typename Picture>
 void DrawWantedOverlays(Picture& working, const PictureAnalysis& analysis,
                         const OutputOptions& options) {
@@ -20,6 +18,10 @@ void DrawWantedOverlays(Picture& working, const PictureAnalysis& analysis,
         DrawFittedCircle(working, analysis.fit);
     }
 }
+template void DrawWantedOverlays(Image&, const PictureAnalysis&, const OutputOptions&);
+template void DrawWantedOverlays(DeepImage&, const PictureAnalysis&, const OutputOptions&);
+
+namespace {
 
 // The classic finder is exactly the window's analysis; the precise one gives its kept limb
 // points as the edge table, so the crosses mark them.

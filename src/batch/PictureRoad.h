@@ -39,6 +39,12 @@ using CreatedPicture = CreatedOutputOf<PicturePixels>;
 // The texts must be expanded already. Needs a QGuiApplication for the texts.
 CreatedOutput CreateFromPicture(Image picture, const OutputOptions& options, bool rotate,
                                 const SunSteps* sun = nullptr);
+// Points first, then the circle, as the window draws them: after opening and after a
+// rotation the circle lies on top. For Image and DeepImage.
+template <typename Picture>
+void DrawWantedOverlays(Picture& working, const PictureAnalysis& analysis,
+                        const OutputOptions& options);
+
 // The classic finder is exactly the window's analysis; the precise one gives its kept limb
 // points as the edge table, so that the crosses mark them.
 PictureAnalysis AnalyseByFinder(const PicturePixels& picture, Finder finder);

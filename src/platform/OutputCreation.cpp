@@ -3,24 +3,29 @@
 #include "platform/CornerTextDrawing.h"
 
 namespace varno {
+namespace {
 
-OutputCut CreateOutputImage(const Image& working, const DiskFit& fit, const OutputFrame& frame,
-                            const CornerTexts& texts, PackedColour textColour) {
-    OutputCut cut = CutOutputImage(working, fit, frame);
+template <typename Picture>
+auto CutWithTexts(const Picture& working, const DiskFit& fit, const OutputFrame& frame,
+                  const CornerTexts& texts, PackedColour textColour) {
+    auto cut = CutOutputImage(working, fit, frame);
     if (!cut.refusal) {
         DrawCornerTexts(cut.output, texts, textColour);
     }
     return cut;
 }
 
+}  // namespace
+
+OutputCut CreateOutputImage(const Image& working, const DiskFit& fit, const OutputFrame& frame,
+                            const CornerTexts& texts, PackedColour textColour) {
+    return CutWithTexts(working, fit, frame, texts, textColour);
+}
+
 DeepOutputCut CreateOutputImage(const DeepImage& working, const DiskFit& fit,
                                 const OutputFrame& frame, const CornerTexts& texts,
                                 PackedColour textColour) {
-    DeepOutputCut cut = CutOutputImage(working, fit, frame);
-    if (!cut.refusal) {
-        DrawCornerTexts(cut.output, texts, textColour);
-    }
-    return cut;
+    return CutWithTexts(working, fit, frame, texts, textColour);
 }
 
 AnyOutputCut CreateOutputImage(const PicturePixels& working, const DiskFit& fit,
