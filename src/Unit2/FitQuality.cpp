@@ -19,15 +19,6 @@ constexpr double kCheckHalfWindow = 6.0;  // pixels either side of the circle
 constexpr double kCheckStep = 0.5;
 constexpr double kCheckSigma = 2.0;  // samples: one pixel
 
-double Median(std::vector<double> values) {
-    if (values.empty()) {
-        return 0.0;
-    }
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
-
 double SpreadOf(std::span<const double> samples) {
     double mean = 0.0;
     for (const double v : samples) {
@@ -148,7 +139,7 @@ LimbCheck CheckLimbOf(const BasicImage<Pixel>& picture, const DiskFit& fit) {
         return check;
     }
     const double polarity = vote >= 0.0 ? 1.0 : -1.0;
-    const double noise = std::min(Median(inner), Median(outer));
+    const double noise = std::min(MedianOf(inner), MedianOf(outer));
     const double centre = (fit.R - r0) / kCheckStep;  // the circle, in samples
     const int third = static_cast<int>(1.5 / kCheckStep);
     std::vector<double> derivative;

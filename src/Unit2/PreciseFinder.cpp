@@ -239,15 +239,6 @@ double SpreadOf(std::span<const double> samples) {
     return samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(samples.size()));
 }
 
-double MedianOf(std::vector<double> values) {
-    if (values.empty()) {
-        return 0.0;
-    }
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
-
 struct RaySearch {
     int rays = 0;             // rays spread evenly over the full turn
     double halfWindow = 0.0;  // pixels either side of the circle's radius

@@ -40,15 +40,6 @@ std::optional<Vector3> Solve3(const Matrix3& a, const Vector3& b) {
     return s;
 }
 
-double MedianOf(std::vector<double> values) {
-    if (values.empty()) {
-        return 0.0;
-    }
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
-
 double RobustScale(const std::vector<double>& residuals) {
     std::vector<double> absolute(residuals.size());
     std::transform(residuals.begin(), residuals.end(), absolute.begin(),
@@ -232,6 +223,15 @@ std::optional<RobustCircleFit> FitCircleTukey(std::span<const Point2> points, Ci
         }
     }
     return fit;
+}
+
+double MedianOf(std::vector<double> values) {
+    if (values.empty()) {
+        return 0.0;
+    }
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
 }
 
 }  // namespace varno

@@ -20,6 +20,9 @@ struct Circle {
     double r = 0.0;
 };
 
+// The upper median of the values (the lower half's largest for an even count); 0 for none.
+double MedianOf(std::vector<double> values);
+
 // Distance of p from the circle line: positive outside, negative inside.
 double CircleResidual(const Circle& circle, Point2 p);
 

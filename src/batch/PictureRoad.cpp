@@ -58,7 +58,10 @@ Created CreateFrom(Picture picture, const OutputOptions& options, bool rotate, c
     }
     if (sun != nullptr && sun->northUp) {
         TurnNorthUp(picture, analysis, sky, sun->sun.P, options.sampler);
-        analysis = AnalyseBy(picture, finder);
+        // TurnNorthUp analysed the turned picture as the classic finder does.
+        if (finder != Finder::Classic) {
+            analysis = AnalyseBy(picture, finder);
+        }
         working = picture;
         DrawWantedOverlays(working, analysis, options);
     }
