@@ -12,10 +12,11 @@ namespace {
 
 template <typename Picture>
 ChosenOutput CreateStyled(Picture picture, const OutputOptions& options,
-                          const OutputChoices& choices, bool rotate, Finder finder) {
+                          const OutputChoices& choices, bool rotate, Finder finder,
+                          const PictureAnalysis* input) {
     ChosenOutput chosen;
     CreatedPicture& created = chosen.created;
-    created.input = AnalyseByFinder(PicturePixels(picture), finder);
+    created.input = input != nullptr ? *input : AnalyseByFinder(PicturePixels(picture), finder);
     const PictureAnalysis& analysis = created.input;
     const Picture unmarked = picture;  // shares its pixels until the overlays are drawn
     DrawWantedOverlays(picture, analysis, options);
@@ -55,10 +56,10 @@ ChosenOutput CreateStyled(Picture picture, const OutputOptions& options,
 
 ChosenOutput CreateChosenOutput(PicturePixels picture, const OutputOptions& options,
                                 const OutputChoices& choices, bool rotate, const SunSteps* sun,
-                                Finder finder) {
+                                Finder finder, const PictureAnalysis* input) {
     if (choices.plain()) {
         ChosenOutput chosen;
-        chosen.created = CreateFromPicture(std::move(picture), options, rotate, sun, finder);
+        chosen.created = CreateFromPicture(std::move(picture), options, rotate, sun, finder, input);
         if (!chosen.created.refusal) {
             chosen.cutTexts = CutCornerTexts(WidthOf(chosen.created.output),
                                              HeightOf(chosen.created.output), options.texts, {});
@@ -67,7 +68,7 @@ ChosenOutput CreateChosenOutput(PicturePixels picture, const OutputOptions& opti
     }
     return std::visit(
         [&](auto& pixels) {
-            return CreateStyled(std::move(pixels), options, choices, rotate, finder);
+            return CreateStyled(std::move(pixels), options, choices, rotate, finder, input);
         },
         picture);
 }

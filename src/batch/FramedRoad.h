@@ -23,6 +23,7 @@ struct ChosenOutput {
     std::array<bool, 4> cutTexts{};  // the texts the output's edges cut
 };
 
+// input: the finder's analysis of the picture when the caller has made it already.
 // Without choices: CreateFromPicture (with the Sun's steps and the finder), and which texts it
 // cut. With exact framing: opening (analysis and the overlays the options ask for), the output
 // framed around the fitted disk with the press of "Rotate Image" folded into the same pass
@@ -30,6 +31,6 @@ struct ChosenOutput {
 // keeps its depth; every analysis is the finder's. Needs a QGuiApplication for the texts.
 ChosenOutput CreateChosenOutput(PicturePixels picture, const OutputOptions& options,
                                 const OutputChoices& choices, bool rotate, const SunSteps* sun,
-                                Finder finder);
+                                Finder finder, const PictureAnalysis* input = nullptr);
 
 }  // namespace varno::batch

@@ -37,9 +37,9 @@ PictureAnalysis AnalyseBy(const DeepImage& picture, Finder finder) {
 
 template <typename Created, typename Picture>
 Created CreateFrom(Picture picture, const OutputOptions& options, bool rotate, const SunSteps* sun,
-                   Finder finder) {
+                   Finder finder, const PictureAnalysis* input) {
     Created created;
-    created.input = AnalyseBy(picture, finder);
+    created.input = input != nullptr ? *input : AnalyseBy(picture, finder);
     PictureAnalysis analysis = created.input;
     // The reference picture stays unmarked; the working one carries the overlays.
     Picture working = picture;
@@ -97,15 +97,16 @@ ImageLabelTexts LabelsOf(const Image& picture, const PictureAnalysis& analysis) 
 
 CreatedOutput CreateFromPicture(Image picture, const OutputOptions& options, bool rotate,
                                 const SunSteps* sun) {
-    return CreateFrom<CreatedOutput>(std::move(picture), options, rotate, sun, Finder::Classic);
+    return CreateFrom<CreatedOutput>(std::move(picture), options, rotate, sun, Finder::Classic,
+                                     nullptr);
 }
 
 CreatedPicture CreateFromPicture(PicturePixels picture, const OutputOptions& options, bool rotate,
-                                 const SunSteps* sun, Finder finder) {
+                                 const SunSteps* sun, Finder finder, const PictureAnalysis* input) {
     return std::visit(
         [&](auto& pixels) -> CreatedPicture {
             auto created = CreateFrom<CreatedOutputOf<std::decay_t<decltype(pixels)>>>(
-                std::move(pixels), options, rotate, sun, finder);
+                std::move(pixels), options, rotate, sun, finder, input);
             return {created.input, std::move(created.refusal), std::move(created.output),
                     created.outputAnalysis};
         },

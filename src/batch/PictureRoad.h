@@ -49,10 +49,13 @@ void DrawWantedOverlays(Picture& working, const PictureAnalysis& analysis,
 // points as the edge table, so that the crosses mark them.
 PictureAnalysis AnalyseByFinder(const PicturePixels& picture, Finder finder);
 
+// A caller that has analysed the picture with the finder already passes that analysis as
+// input, so that it is not made twice.
 // The same road for a picture of any depth (a deep picture stays deep to the output), every
 // analysis (the input's, after each turn, the output's) made by the finder. With the classic
 // finder an 8-bit picture's output is exactly the one above.
 CreatedPicture CreateFromPicture(PicturePixels picture, const OutputOptions& options, bool rotate,
-                                 const SunSteps* sun = nullptr, Finder finder = Finder::Classic);
+                                 const SunSteps* sun = nullptr, Finder finder = Finder::Classic,
+                                 const PictureAnalysis* input = nullptr);
 
 }  // namespace varno::batch

@@ -6,14 +6,15 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <array>
-#include <memory>
-#include <ostream>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <thread>
 
+#include "Unit2/AnyDepth.h"
 #include "Unit2/CornerTextFields.h"
 #include "Unit2/DiskAnalysis.h"
 #include "Unit2/Failure.h"
@@ -25,16 +26,15 @@
 #include "Unit2/SunFields.h"
 #include "batch/AnalysisJson.h"
 #include "batch/CommandLine.h"
+#include "batch/FramedRoad.h"
 #include "batch/HelpText.h"
 #include "batch/JobRunner.h"
 #include "batch/OutputNames.h"
-#include "batch/FramedRoad.h"
 #include "batch/PictureRoad.h"
-#include "Unit2/AnyDepth.h"
 #include "batch/SunCommand.h"
-#include "platform/PictureFile.h"
 #include "platform/AnimationWriter.h"
 #include "platform/FileIO.h"
+#include "platform/PictureFile.h"
 #include "platform/SettingsFiles.h"
 #include "platform/Windows1252.h"
 
@@ -113,10 +113,10 @@ int RunAnalyse(const AnalyseCommand& command, Console console) {
             report.diskFound = analysis.found;
             report.fitNote = FitNote(checked.quality);
             if (command.report.json) {
-                std::string json = WithSourceFields(
-                    AnalysisJson(Utf8(file), picture.width(), picture.height(), checked,
-                                 command.finder),
-                    picture.source);
+                std::string json =
+                    WithSourceFields(AnalysisJson(Utf8(file), picture.width(), picture.height(),
+                                                  checked, command.finder),
+                                     picture.source);
                 if (const auto time = FileObservationTime(file, command.time, picture.facts)) {
                     json.pop_back();  // the time joins the object's fields
                     json += ",\"time\":" + TimeJson(*time) + "}";
@@ -127,10 +127,10 @@ int RunAnalyse(const AnalyseCommand& command, Console console) {
                 if (!analysis.found) {
                     report.standardOutput += std::string(kNoDiskFound) + "\n";
                 }
-                report.standardOutput += LabelLines(UpdateImageLabels(
-                                             picture.width(), picture.height(), analysis.fit,
-                                             kLabelSeparator)) +
-                                         "\n";
+                report.standardOutput +=
+                    LabelLines(UpdateImageLabels(picture.width(), picture.height(), analysis.fit,
+                                                 kLabelSeparator)) +
+                    "\n";
             }
         });
     return AnyWith(reports, {FileStatus::Failed}) ? 1 : 0;
@@ -343,18 +343,16 @@ void CreateOne(const CreateCommand& command, const OutputOptions& commandOptions
         report.diskFound = checked.analysis.found;
         report.fitNote = FitNote(checked.quality);
         if (command.report.json) {
-            inputJson =
-                WithSourceFields(AnalysisJson(Utf8(report.file), width, height, checked,
-                                              command.finder),
-                                 picture.source);
+            inputJson = WithSourceFields(
+                AnalysisJson(Utf8(report.file), width, height, checked, command.finder),
+                picture.source);
         }
         if (command.skipDoubtful && !report.fitNote.empty()) {
             return notDone(FileStatus::Skipped, "disk fit " + report.fitNote);
         }
-        const ChosenOutput chosen =
-            CreateChosenOutput(std::move(picture.pixels), options,
-                               {command.framing, command.textStyle}, command.rotate,
-                               sun ? &*sun : nullptr, command.finder);
+        const ChosenOutput chosen = CreateChosenOutput(
+            std::move(picture.pixels), options, {command.framing, command.textStyle},
+            command.rotate, sun ? &*sun : nullptr, command.finder, &checked.analysis);
         const CreatedPicture& created = chosen.created;
         report.textsCut = TextsCutText(chosen.cutTexts);
         if (created.refusal) {
@@ -413,9 +411,8 @@ int RunCreate(const CreateCommand& command, Console console) {
                     << '\n';
         return 1;
     }
-    const std::vector<PlannedOutput> plans =
-        PlanOutputs(command.files, command.output, command.suffix, command.overwrite,
-                    command.formatExtension);
+    const std::vector<PlannedOutput> plans = PlanOutputs(
+        command.files, command.output, command.suffix, command.overwrite, command.formatExtension);
     const auto reports = RunFiles(
         command.files, command.report, console, true,
         [&](std::size_t i, FileReport& report) { CreateOne(command, options, plans[i], report); });
@@ -490,8 +487,7 @@ int RunAnimate(const AnimateCommand& animate, Console console) {
     const std::unique_ptr<QGuiApplication> application = GuiApplication();
     const QString output = FileSystemName(command.output);
     if (QFileInfo::exists(output) && !command.overwrite) {
-        console.err << "varno animate: " << command.output
-                    << " exists; --overwrite replaces it\n";
+        console.err << "varno animate: " << command.output << " exists; --overwrite replaces it\n";
         return 1;
     }
     if (!QDir().mkpath(QFileInfo(output).absolutePath())) {
@@ -520,15 +516,15 @@ int RunAnimate(const AnimateCommand& animate, Console console) {
             try {
                 Picture picture = OpenPicture(FileSystemName(report.file));
                 OutputOptions frameOptions = options;
-                const CornerTextFields fields = FieldsOf(
-                    report.file, frameOptions.texts,
-                    FileObservationTime(report.file, command.sun.time, picture.facts));
+                const CornerTextFields fields =
+                    FieldsOf(report.file, frameOptions.texts,
+                             FileObservationTime(report.file, command.sun.time, picture.facts));
                 for (CornerText& text : frameOptions.texts) {
                     text.Text = ExpandCornerText(text.Text, fields);
                 }
-                ChosenOutput chosen = CreateChosenOutput(
-                    std::move(picture.pixels), frameOptions, {command.framing, command.textStyle},
-                    command.rotate, nullptr, command.finder);
+                ChosenOutput chosen = CreateChosenOutput(std::move(picture.pixels), frameOptions,
+                                                         {command.framing, command.textStyle},
+                                                         command.rotate, nullptr, command.finder);
                 report.diskFound = chosen.created.input.found;
                 report.textsCut = TextsCutText(chosen.cutTexts);
                 if (chosen.created.refusal) {
