@@ -1,25 +1,41 @@
-// The 8-bit view: one pass to find the scale, one to narrow.
+// The 8-bit view: one pass to find the scale, one to narrow; both share the rows among the
+// cores.
 #include "Unit2/EightBitView.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <mutex>
+#include <span>
 #include <vector>
+
+#include "Unit2/ParallelRows.h"
 
 namespace varno {
 
 EightBitScale EightBitScaleOf(const DeepImage& picture) {
     // The three channels' values OR-ed together give the largest bit; a remainder by 257 of any
-    // value rules out the widened 8-bit case.
+    // value rules out the widened 8-bit case. Each band of rows is looked at on its own core.
+    std::mutex merging;
     std::uint64_t allBits = 0;
     bool widened = true;
-    for (const DeepColour c : picture.pixels()) {
-        allBits |= c;
-        // v is a multiple of 257 exactly when its two bytes are equal.
-        const std::uint64_t swapped = ((c & 0x00FF00FF00FFu) << 8) | ((c >> 8) & 0x00FF00FF00FFu);
-        widened = widened && swapped == c;
-    }
+    ForEachRowBand(picture.height(), picture.pixelCount(), [&](int first, int last) {
+        std::uint64_t bandBits = 0;
+        std::uint64_t differing = 0;
+        for (int y = first; y < last; ++y) {
+            for (const DeepColour c : picture.row(y)) {
+                bandBits |= c;
+                // v is a multiple of 257 exactly when its two bytes are equal.
+                const std::uint64_t swapped =
+                    ((c & 0x00FF00FF00FFu) << 8) | ((c >> 8) & 0x00FF00FF00FFu);
+                differing |= swapped ^ c;
+            }
+        }
+        const std::scoped_lock lock(merging);
+        allBits |= bandBits;
+        widened = widened && differing == 0;
+    });
     const auto channels =
         static_cast<std::uint32_t>((allBits | (allBits >> 16) | (allBits >> 32)) & 0xFFFFu);
     const int bits = std::max(8, static_cast<int>(std::bit_width(channels)));
@@ -35,11 +51,15 @@ Image EightBitView(const DeepImage& picture, EightBitScale scale) {
     }
     const auto source = picture.pixels();
     const auto target = view.mutablePixels();
-    for (std::size_t i = 0; i < source.size(); ++i) {
-        const DeepColour c = source[i];
-        target[i] = PackColour(levels[c & 0xFFFFu], levels[(c >> 16) & 0xFFFFu],
-                               levels[(c >> 32) & 0xFFFFu]);
-    }
+    const auto width = static_cast<std::size_t>(picture.width());
+    ForEachRowBand(picture.height(), source.size(), [&](int first, int last) {
+        for (std::size_t i = static_cast<std::size_t>(first) * width;
+             i < static_cast<std::size_t>(last) * width; ++i) {
+            const DeepColour c = source[i];
+            target[i] = PackColour(levels[c & 0xFFFFu], levels[(c >> 16) & 0xFFFFu],
+                                   levels[(c >> 32) & 0xFFFFu]);
+        }
+    });
     return view;
 }
 
@@ -53,10 +73,15 @@ EightBitScale SpreadToFullRange(DeepImage& picture) {
     for (std::uint64_t v = 0; v <= top; ++v) {
         spread[v] = static_cast<std::uint16_t>((v * 65535 + top / 2) / top);
     }
-    for (DeepColour& c : picture.mutablePixels()) {
-        c = PackDeepColour(spread[c & 0xFFFFu], spread[(c >> 16) & 0xFFFFu],
-                           spread[(c >> 32) & 0xFFFFu]);
-    }
+    const std::span<DeepColour> pixels = picture.mutablePixels();
+    const auto width = static_cast<std::size_t>(picture.width());
+    ForEachRowBand(picture.height(), pixels.size(), [&](int first, int last) {
+        for (DeepColour& c : pixels.subspan(static_cast<std::size_t>(first) * width,
+                                            static_cast<std::size_t>(last - first) * width)) {
+            c = PackDeepColour(spread[c & 0xFFFFu], spread[(c >> 16) & 0xFFFFu],
+                               spread[(c >> 32) & 0xFFFFu]);
+        }
+    });
     return scale;
 }
 

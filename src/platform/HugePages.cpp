@@ -25,4 +25,19 @@ void AdviseHugePages(void* data, std::size_t bytes) noexcept {
 #endif
 }
 
+void PopulateForWriting(void* data, std::size_t bytes) noexcept {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    constexpr std::uintptr_t kPage = 4096;
+    const auto begin = reinterpret_cast<std::uintptr_t>(data) & ~(kPage - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(data) + bytes;
+    if (end > begin) {
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): the page boundary is a computed address
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+    }
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
 }  // namespace varno

@@ -10,4 +10,10 @@ namespace varno {
 // of tens of thousands. Only a hint; does nothing where it is not offered.
 void AdviseHugePages(void* data, std::size_t bytes) noexcept;
 
+// Maps [data, data + bytes) writable now, without changing a byte, so that a thread filling
+// the buffer later finds its pages ready: the system's clearing of fresh pages is then done by
+// the calling thread, on another core. Safe while other threads write the buffer. Only a
+// hint; does nothing where it is not offered.
+void PopulateForWriting(void* data, std::size_t bytes) noexcept;
+
 }  // namespace varno

@@ -6,13 +6,20 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "Unit2/Failure.h"
+#include "Unit2/ParallelRows.h"
+#include "platform/HugePages.h"
 #include "platform/PictureChecks.h"
 #include "platform/PictureDepth.h"
 
@@ -108,6 +115,7 @@ struct PngHeader {
     png_uint_32 height;
     int bitDepth;
     int colourType;
+    int interlace;
     bool transparency;  // a tRNS chunk
 };
 
@@ -128,7 +136,7 @@ bool ReadHeader(PngSession& s, PngHeader& h) {
     png_set_user_limits(s.png, 0x7FFFFFFF, 0x7FFFFFFF);
     png_set_read_fn(s.png, &s, ReadBytes);
     png_read_info(s.png, s.info);
-    png_get_IHDR(s.png, s.info, &h.width, &h.height, &h.bitDepth, &h.colourType, nullptr,
+    png_get_IHDR(s.png, s.info, &h.width, &h.height, &h.bitDepth, &h.colourType, &h.interlace,
                  nullptr, nullptr);
     h.transparency = png_get_valid(s.png, s.info, PNG_INFO_tRNS) != 0;
     return true;
@@ -172,17 +180,123 @@ bool ReadRows(PngSession& s, const PngHeader& h, png_bytepp rows, std::size_t ro
     return true;
 }
 
+// How far the inflating thread has come: rows decoded, or kDecodingFailed.
+constexpr int kDecodingFailed = -1;
+
+// Plain 16-bit grey or colour rows are only inflated here, as stored (big-endian samples),
+// into the first bytes of each picture row; another core widens them behind this one.
+bool ReadStoredRows(PngSession& s, const PngHeader& h, png_bytepp rows, std::size_t storedBytes,
+                    std::atomic<int>& decoded) {
+    if (setjmp(s.jump) != 0) {
+        return false;
+    }
+    png_read_update_info(s.png, s.info);
+    if (png_get_rowbytes(s.png, s.info) != storedBytes) {
+        png_error(s.png, "its rows are not what its header says");
+    }
+    constexpr png_uint_32 kRowsPerSignal = 16;
+    for (png_uint_32 y = 0; y < h.height; ++y) {
+        png_read_row(s.png, rows[y], nullptr);
+        if ((y + 1) % kRowsPerSignal == 0 || y + 1 == h.height) {
+            decoded.store(static_cast<int>(y + 1), std::memory_order_release);
+            decoded.notify_one();
+        }
+    }
+    return true;
+}
+
+// Rows [first, last) of stored big-endian samples widened into deep colours in place, each
+// row from its right end: a pixel's eight bytes never reach samples not yet read.
+void WidenStoredRows(std::span<DeepColour> store, std::size_t width, int channels, int first,
+                     int last) {
+    for (int y = first; y < last; ++y) {
+        DeepColour* row = store.data() + static_cast<std::size_t>(y) * width;
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(row);
+        const auto sample = [bytes](std::size_t i) {
+            return static_cast<DeepColour>((bytes[2 * i] << 8) | bytes[2 * i + 1]);
+        };
+        for (std::size_t x = width; x-- > 0;) {
+            const std::size_t at = x * static_cast<std::size_t>(channels);
+            const DeepColour red = sample(at);
+            const DeepColour pixel = channels == 1
+                                         ? red | (red << 16) | (red << 32)
+                                         : red | (sample(at + 1) << 16) | (sample(at + 2) << 32);
+            row[x] = pixel;
+        }
+    }
+}
+
+// Inflating takes most of the time of opening a PNG and cannot be shared: the stream is one.
+// Everything after it is taken off its core.
+bool DecodeStoredRowsAlongside(PngSession& session, const PngHeader& header,
+                               std::span<DeepColour> store, png_bytepp rows) {
+    const auto width = static_cast<std::size_t>(header.width);
+    const int channels = header.colourType == PNG_COLOR_TYPE_RGB ? 3 : 1;
+    const int height = static_cast<int>(header.height);
+    std::atomic<int> decoded = 0;
+    const auto widenAll = [&] {
+        // The fresh store's pages are cleared by the system here, not on the inflating core.
+        PopulateForWriting(store.data(), store.size_bytes());
+        int done = 0;
+        while (done < height) {
+            const int ready = decoded.load(std::memory_order_acquire);
+            if (ready == kDecodingFailed) {
+                return;
+            }
+            if (ready > done) {
+                WidenStoredRows(store, width, channels, done, ready);
+                done = ready;
+            } else {
+                decoded.wait(ready, std::memory_order_acquire);
+            }
+        }
+    };
+    bool read = false;
+    {
+        std::optional<std::jthread> widening;
+        if (RowBandWorkers(store.size()) > 1) {
+            try {
+                widening.emplace(widenAll);
+            } catch (const std::system_error&) {  // no thread: the rows are widened below
+            }
+        }
+        read = ReadStoredRows(session, header, rows, width * channels * 2, decoded);
+        if (!read) {
+            decoded.store(kDecodingFailed, std::memory_order_release);
+            decoded.notify_one();
+        }
+        if (read && !widening) {
+            widenAll();
+        }
+    }
+    return read;
+}
+
+bool TakesStoredRows(const PngHeader& h) {
+    return h.bitDepth == 16 && !h.transparency && h.interlace == PNG_INTERLACE_NONE &&
+           (h.colourType == PNG_COLOR_TYPE_RGB || h.colourType == PNG_COLOR_TYPE_GRAY);
+}
+
 template <typename Pixel>
 BasicImage<Pixel> DecodePixels(PngSession& session, const PngHeader& header,
                                const std::string& name) {
     auto picture = BasicImage<Pixel>::Uninitialised(static_cast<int>(header.width),
                                                     static_cast<int>(header.height));
     std::span<Pixel> store = picture.mutablePixels();
+    AdviseHugePages(store.data(), store.size_bytes());
     std::vector<png_bytep> rows(header.height);
     for (std::size_t y = 0; y < rows.size(); ++y) {
         rows[y] = reinterpret_cast<png_bytep>(store.data() + y * header.width);
     }
-    if (!ReadRows(session, header, rows.data(), header.width * sizeof(Pixel))) {
+    bool read = false;
+    if constexpr (std::is_same_v<Pixel, DeepColour>) {
+        read = TakesStoredRows(header)
+                   ? DecodeStoredRowsAlongside(session, header, store, rows.data())
+                   : ReadRows(session, header, rows.data(), header.width * sizeof(Pixel));
+    } else {
+        read = ReadRows(session, header, rows.data(), header.width * sizeof(Pixel));
+    }
+    if (!read) {
         throw Failure(name + " is damaged: " + Reason(session));
     }
     if (HasAlpha(header)) {

@@ -5,22 +5,27 @@
 #include <tiffio.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
 #include "Unit2/Failure.h"
+#include "Unit2/ParallelRows.h"
 #include "platform/ExifFacts.h"
+#include "platform/HugePages.h"
 #include "platform/PictureChecks.h"
 #include "platform/PictureDepth.h"
 
@@ -310,9 +315,92 @@ struct Block {
     int plane;
 };
 
+// How a file's strips may be visited: in order, or in bands of rows on several threads at
+// once, for visits that write only the rows of their block.
+enum class Visiting { InOrder, InBands };
+
+struct StripShape {
+    int planes;
+    bool separate;
+    std::uint32_t rowsPerStrip;
+    std::uint64_t rowBytes;
+    std::uint64_t stripBytes;
+};
+
+// Strips of the rows [first, last) of every plane, plane by plane, so that a pixel's first
+// plane is stored before the others add to it. `first` starts a strip.
+template <typename Visit>
+void ReadStrips(TIFF* tif, const TiffLayout& l, TiffStream& stream, const std::string& name,
+                const StripShape& s, std::uint32_t first, std::uint32_t last, Visit& visit) {
+    std::vector<std::uint8_t> buffer(s.stripBytes);
+    for (int plane = 0; plane < s.planes; ++plane) {
+        for (std::uint32_t y = first; y < last; y += s.rowsPerStrip) {
+            const std::uint32_t rows = std::min(s.rowsPerStrip, l.height - y);
+            const tmsize_t read = TIFFReadEncodedStrip(
+                tif, TIFFComputeStrip(tif, y, static_cast<std::uint16_t>(plane)), buffer.data(),
+                static_cast<tmsize_t>(-1));
+            if (read < 0 || static_cast<std::uint64_t>(read) < rows * s.rowBytes) {
+                ThrowUnreadable(name, stream);
+            }
+            visit(Block{buffer.data(), 0, y, l.width, rows, s.rowBytes, s.separate ? plane : -1});
+        }
+    }
+}
+
+// Inflating is most of the time of opening a compressed TIFF, and each strip inflates on its
+// own: the bands of strips are shared among `workers` threads, each reading the file through
+// a handle of its own (libtiff's handles are not shared between threads).
+template <typename Visit>
+void ReadStripsInBands(TIFF* tif, const TiffLayout& l, TiffStream& stream,
+                       const std::string& name, const StripShape& s, int workers, Visit& visit) {
+    const std::uint32_t strips = (l.height + s.rowsPerStrip - 1) / s.rowsPerStrip;
+    const auto bandStart = [&](int band) {
+        return static_cast<std::uint32_t>(std::uint64_t{strips} * static_cast<std::uint64_t>(band) /
+                                          static_cast<std::uint64_t>(workers)) *
+               s.rowsPerStrip;
+    };
+    std::vector<std::exception_ptr> failures(static_cast<std::size_t>(workers));
+    {
+        std::vector<std::jthread> others;
+        for (int band = 1; band < workers; ++band) {
+            const auto start = [&, band] {
+                try {
+                    TiffStream own;
+                    own.data = stream.data;
+                    own.descriptor = stream.descriptor;
+                    own.size = stream.size;
+                    const TiffHandle handle = OpenStream(own, "r");
+                    if (handle == nullptr) {
+                        ThrowUnreadable(name, own);
+                    }
+                    ReadStrips(handle.get(), l, own, name, s, bandStart(band),
+                               std::min(l.height, bandStart(band + 1)), visit);
+                } catch (...) {
+                    failures[static_cast<std::size_t>(band)] = std::current_exception();
+                }
+            };
+            try {
+                others.emplace_back(start);
+            } catch (const std::system_error&) {
+                start();  // no thread to be had: this one reads the band itself
+            }
+        }
+        try {
+            ReadStrips(tif, l, stream, name, s, 0, std::min(l.height, bandStart(1)), visit);
+        } catch (...) {
+            failures[0] = std::current_exception();
+        }
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+    }
+}
+
 template <typename Visit>
 void ForEachBlock(TIFF* tif, const TiffLayout& l, TiffStream& stream, const std::string& name,
-                  Visit&& visit) {
+                  Visiting kind, Visit&& visit) {
     const int planes = l.planar == PLANARCONFIG_SEPARATE ? l.samplesPerPixel : 1;
     const bool separate = l.planar == PLANARCONFIG_SEPARATE;
     const std::size_t pixelBytes =
@@ -358,19 +446,13 @@ void ForEachBlock(TIFF* tif, const TiffLayout& l, TiffStream& stream, const std:
     rowsPerStrip = std::clamp<std::uint32_t>(rowsPerStrip, 1, l.height);
     const std::uint64_t stripBytes = TIFFStripSize64(tif);
     if (stripBytes <= kMaxStripBytes && stripBytes >= rowsPerStrip * rowBytes) {
-        std::vector<std::uint8_t> buffer(stripBytes);
-        for (int plane = 0; plane < planes; ++plane) {
-            for (std::uint32_t y = 0; y < l.height; y += rowsPerStrip) {
-                const std::uint32_t rows = std::min(rowsPerStrip, l.height - y);
-                const tmsize_t read = TIFFReadEncodedStrip(
-                    tif, TIFFComputeStrip(tif, y, static_cast<std::uint16_t>(plane)),
-                    buffer.data(), static_cast<tmsize_t>(-1));
-                if (read < 0 || static_cast<std::uint64_t>(read) < rows * rowBytes) {
-                    ThrowUnreadable(name, stream);
-                }
-                visit(Block{buffer.data(), 0, y, l.width, rows, rowBytes, separate ? plane : -1});
-            }
-        }
+        const StripShape shape{planes, separate, rowsPerStrip, rowBytes, stripBytes};
+        const std::uint32_t strips = (l.height + rowsPerStrip - 1) / rowsPerStrip;
+        const int workers = kind == Visiting::InBands
+                                ? std::min<int>(RowBandWorkers(std::size_t{l.width} * l.height),
+                                                static_cast<int>(strips))
+                                : 1;
+        ReadStripsInBands(tif, l, stream, name, shape, workers, visit);
         return;
     }
     std::vector<std::uint8_t> buffer(rowBytes);
@@ -409,7 +491,8 @@ void StoreSamples(TIFF* tif, const TiffLayout& l, TiffStream& stream, const std:
     using Word = std::make_unsigned_t<Pixel>;
     constexpr int kSlotBits = sizeof(Pixel) * 2;  // 8 for packed colours, 16 for deep ones
     std::span<Pixel> store = picture.mutablePixels();
-    ForEachBlock(tif, l, stream, name, [&](const Block& b) {
+    AdviseHugePages(store.data(), store.size_bytes());
+    ForEachBlock(tif, l, stream, name, Visiting::InBands, [&](const Block& b) {
         const int samples = b.plane < 0 ? l.samplesPerPixel : 1;
         std::array<int, 4> shifts{};
         for (int s = 0; s < samples; ++s) {
@@ -491,7 +574,7 @@ std::pair<double, double> FiniteRange(TIFF* tif, const TiffLayout& l, TiffStream
                                       const std::string& name) {
     double low = std::numeric_limits<double>::infinity();
     double high = -std::numeric_limits<double>::infinity();
-    ForEachBlock(tif, l, stream, name, [&](const Block& b) {
+    ForEachBlock(tif, l, stream, name, Visiting::InOrder, [&](const Block& b) {
         const std::size_t count =
             static_cast<std::size_t>(b.columns) * (b.plane < 0 ? l.samplesPerPixel : 1);
         for (std::uint32_t r = 0; r < b.rows; ++r) {
