@@ -14,52 +14,107 @@
 
 namespace varno {
 
+namespace {
+
+// What the pixels of some rows say about the scale.
+struct ScaleEvidence {
+    std::uint64_t allBits = 0;    // every channel value OR-ed together
+    std::uint64_t differing = 0;  // non-zero once a value is no multiple of 257
+
+    void Add(DeepColour c) {
+        allBits |= c;
+        // v is a multiple of 257 exactly when its two bytes are equal.
+        const std::uint64_t swapped = ((c & 0x00FF00FF00FFu) << 8) | ((c >> 8) & 0x00FF00FF00FFu);
+        differing |= swapped ^ c;
+    }
+    void Add(const ScaleEvidence& other) {
+        allBits |= other.allBits;
+        differing |= other.differing;
+    }
+    EightBitScale Scale() const {
+        const auto channels =
+            static_cast<std::uint32_t>((allBits | (allBits >> 16) | (allBits >> 32)) & 0xFFFFu);
+        const int bits = std::max(8, static_cast<int>(std::bit_width(channels)));
+        return {differing == 0, bits};
+    }
+};
+
+using LevelTable = std::array<std::uint8_t, 65536>;
+
+// A table of every 16-bit value keeps the narrowing free of divisions.
+LevelTable LevelsOf(EightBitScale scale) {
+    LevelTable levels{};
+    for (int v = 0; v < 65536; ++v) {
+        levels[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(EightBitLevel(v, scale));
+    }
+    return levels;
+}
+
+PackedColour Narrowed(const LevelTable& levels, DeepColour c) {
+    return PackColour(levels[c & 0xFFFFu], levels[(c >> 16) & 0xFFFFu],
+                      levels[(c >> 32) & 0xFFFFu]);
+}
+
+}  // namespace
+
 EightBitScale EightBitScaleOf(const DeepImage& picture) {
-    // The three channels' values OR-ed together give the largest bit; a remainder by 257 of any
-    // value rules out the widened 8-bit case. Each band of rows is looked at on its own core.
+    // Each band of rows is looked at on its own core.
     std::mutex merging;
-    std::uint64_t allBits = 0;
-    bool widened = true;
+    ScaleEvidence evidence;
     ForEachRowBand(picture.height(), picture.pixelCount(), [&](int first, int last) {
-        std::uint64_t bandBits = 0;
-        std::uint64_t differing = 0;
+        ScaleEvidence band;
         for (int y = first; y < last; ++y) {
             for (const DeepColour c : picture.row(y)) {
-                bandBits |= c;
-                // v is a multiple of 257 exactly when its two bytes are equal.
-                const std::uint64_t swapped =
-                    ((c & 0x00FF00FF00FFu) << 8) | ((c >> 8) & 0x00FF00FF00FFu);
-                differing |= swapped ^ c;
+                band.Add(c);
             }
         }
         const std::scoped_lock lock(merging);
-        allBits |= bandBits;
-        widened = widened && differing == 0;
+        evidence.Add(band);
     });
-    const auto channels =
-        static_cast<std::uint32_t>((allBits | (allBits >> 16) | (allBits >> 32)) & 0xFFFFu);
-    const int bits = std::max(8, static_cast<int>(std::bit_width(channels)));
-    return {widened, bits};
+    return evidence.Scale();
 }
 
 Image EightBitView(const DeepImage& picture, EightBitScale scale) {
     Image view = Image::Uninitialised(picture.width(), picture.height());
-    // A table of every 16-bit value keeps the loop free of divisions.
-    std::array<std::uint8_t, 65536> levels{};
-    for (int v = 0; v < 65536; ++v) {
-        levels[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(EightBitLevel(v, scale));
-    }
+    const LevelTable levels = LevelsOf(scale);
     const auto source = picture.pixels();
     const auto target = view.mutablePixels();
     const auto width = static_cast<std::size_t>(picture.width());
     ForEachRowBand(picture.height(), source.size(), [&](int first, int last) {
         for (std::size_t i = static_cast<std::size_t>(first) * width;
              i < static_cast<std::size_t>(last) * width; ++i) {
-            const DeepColour c = source[i];
-            target[i] = PackColour(levels[c & 0xFFFFu], levels[(c >> 16) & 0xFFFFu],
-                                   levels[(c >> 32) & 0xFFFFu]);
+            target[i] = Narrowed(levels, source[i]);
         }
     });
+    return view;
+}
+
+Image EightBitView(const DeepImage& picture) {
+    // A full-range picture and a widened 8-bit one narrow alike: v x 257 gives v under both.
+    // Pictures as opened are one or the other, so the view is made under the full range while
+    // the same pass finds the scale; only a picture of fewer bits is narrowed once more.
+    static const LevelTable fullRange = LevelsOf({.widenedEightBit = false, .significantBits = 16});
+    Image view = Image::Uninitialised(picture.width(), picture.height());
+    const auto source = picture.pixels();
+    const auto target = view.mutablePixels();
+    const auto width = static_cast<std::size_t>(picture.width());
+    std::mutex merging;
+    ScaleEvidence evidence;
+    ForEachRowBand(picture.height(), source.size(), [&](int first, int last) {
+        ScaleEvidence band;
+        for (std::size_t i = static_cast<std::size_t>(first) * width;
+             i < static_cast<std::size_t>(last) * width; ++i) {
+            const DeepColour c = source[i];
+            band.Add(c);
+            target[i] = Narrowed(fullRange, c);
+        }
+        const std::scoped_lock lock(merging);
+        evidence.Add(band);
+    });
+    const EightBitScale scale = evidence.Scale();
+    if (!scale.widenedEightBit && scale.significantBits < 16) {
+        return EightBitView(picture, scale);
+    }
     return view;
 }
 

@@ -19,9 +19,8 @@ EightBitScale EightBitScaleOf(const DeepImage& picture);
 
 // Every channel by the scale above; grey stays grey.
 Image EightBitView(const DeepImage& picture, EightBitScale scale);
-inline Image EightBitView(const DeepImage& picture) {
-    return EightBitView(picture, EightBitScaleOf(picture));
-}
+// The same with the picture's own scale, EightBitView(picture, EightBitScaleOf(picture)).
+Image EightBitView(const DeepImage& picture);
 
 // Stretches a deep picture whose values fill fewer than 16 bits (12-bit camera data in 16-bit
 // words) to the full 16-bit range, v x 65535 / (2^bits - 1) rounded: no two values merge, and

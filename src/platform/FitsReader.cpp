@@ -1,11 +1,15 @@
 // The FITS reader: CFITSIO finds the picture and hands over its raw samples; this file checks
 // the shape and size, and turns the samples into the program's pixels.
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -35,8 +39,14 @@ constexpr int kMaxHeaderUnits = 1000;
 
 class FitsReader {
   public:
+    // The whole file in memory.
     FitsReader(std::span<const std::byte> bytes, std::string name)
-        : bytes_(bytes), name_(std::move(name)) {}
+        : bytes_(bytes), name_(std::move(name)), fileSize_(bytes.size()) {}
+    // The file's first bytes in memory, holding its headers; the samples are read from the
+    // open file, band by band, where they lie.
+    FitsReader(std::span<const std::byte> head, std::string name, int descriptor,
+               std::uint64_t fileSize)
+        : bytes_(head), name_(std::move(name)), fileSize_(fileSize), descriptor_(descriptor) {}
 
     Picture Read();
 
@@ -61,6 +71,8 @@ class FitsReader {
 
     std::span<const std::byte> bytes_;
     std::string name_;
+    std::uint64_t fileSize_;
+    int descriptor_ = -1;
     void* memoryData_ = nullptr;  // CFITSIO's view of bytes_; outlives file_
     std::size_t memorySize_ = 0;
     FitsHandle file_;
@@ -157,7 +169,7 @@ void FitsReader::ReadShape() {
     fits_get_hduaddrll(file_.get(), &headerStart, &dataStart, &dataEnd, &status);
     Check(status);
     const std::int64_t dataBytes = width_ * height_ * planes_ * (std::abs(bitpix_) / 8);
-    if (dataStart < 0 || dataStart + dataBytes > static_cast<std::int64_t>(bytes_.size())) {
+    if (dataStart < 0 || dataStart + dataBytes > static_cast<std::int64_t>(fileSize_)) {
         Fail(" is incomplete: its pixel data ends early");
     }
     dataStart_ = dataStart;
@@ -359,6 +371,82 @@ void RowLevels(const std::byte* in, const LevelMap& map, std::span<std::uint16_t
     }
 }
 
+// Where the samples of rows are found: in the bytes in memory, or read from the open file a
+// block of rows at a time into a buffer of the caller's band.
+class SampleRows {
+  public:
+    SampleRows(const std::byte* memory, int descriptor, std::int64_t dataStart, std::int64_t width,
+               std::int64_t height, int planes, std::size_t sampleBytes)
+        : memory_(memory), descriptor_(descriptor), dataStart_(dataStart), height_(height),
+          planes_(planes), rowBytes_(static_cast<std::size_t>(width) * sampleBytes) {}
+
+    std::size_t RowBytes() const { return rowBytes_; }
+
+    // Calls visit(planes, first, count) for blocks covering the FITS rows [first, last):
+    // planes[p] holds the `count` rows of plane p from row `first`, RowBytes() apart. False
+    // when the file could not be read.
+    template <typename Visit>
+    bool ForEachBlock(std::int64_t first, std::int64_t last, Visit&& visit) const {
+        std::array<const std::byte*, 3> planes{};
+        if (memory_ != nullptr) {
+            for (int p = 0; p < planes_; ++p) {
+                planes[static_cast<std::size_t>(p)] = memory_ + RowOffset(p, first);
+            }
+            visit(planes, first, last - first);
+            return true;
+        }
+        // Blocks of about a megabyte a plane: large reads that stay in the cache.
+        constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+        const auto blockRows =
+            static_cast<std::int64_t>(std::max<std::size_t>(1, kBlockBytes / rowBytes_));
+        std::vector<std::byte> buffer(static_cast<std::size_t>(std::min(blockRows, last - first)) *
+                                      rowBytes_ * static_cast<std::size_t>(planes_));
+        for (std::int64_t row = first; row < last; row += blockRows) {
+            const std::int64_t count = std::min(blockRows, last - row);
+            const std::size_t bytes = static_cast<std::size_t>(count) * rowBytes_;
+            for (int p = 0; p < planes_; ++p) {
+                std::byte* into = buffer.data() + static_cast<std::size_t>(p) * bytes;
+                if (!ReadAt(RowOffset(p, row), into, bytes)) {
+                    return false;
+                }
+                planes[static_cast<std::size_t>(p)] = into;
+            }
+            visit(planes, row, count);
+        }
+        return true;
+    }
+
+  private:
+    std::size_t RowOffset(int plane, std::int64_t row) const {
+        return static_cast<std::size_t>(dataStart_) +
+               (static_cast<std::size_t>(plane) * static_cast<std::size_t>(height_) +
+                static_cast<std::size_t>(row)) *
+                   rowBytes_;
+    }
+    bool ReadAt(std::size_t offset, std::byte* into, std::size_t size) const {
+        while (size > 0) {
+            const ssize_t got = ::pread(descriptor_, into, size, static_cast<off_t>(offset));
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                return false;
+            }
+            into += got;
+            size -= static_cast<std::size_t>(got);
+            offset += got;
+        }
+        return true;
+    }
+
+    const std::byte* memory_;
+    int descriptor_;
+    std::int64_t dataStart_;
+    std::int64_t height_;
+    int planes_;
+    std::size_t rowBytes_;
+};
+
 template <typename Raw>
 Picture FitsReader::ReadSamples() {
     // Scaling is applied here, where BLANK and the range are known.
@@ -366,10 +454,9 @@ Picture FitsReader::ReadSamples() {
     map.scale = scale_;
     map.zero = zero_;
     map.blank = blank_;
-    const auto rowStart = [&](int plane, std::int64_t fitsRow) {
-        return bytes_.data() + dataStart_ +
-               ((plane * height_ + fitsRow) * width_) * static_cast<std::int64_t>(sizeof(Raw));
-    };
+    const SampleRows rows(descriptor_ < 0 ? bytes_.data() : nullptr, descriptor_, dataStart_,
+                          width_, height_, planes_, sizeof(Raw));
+    const auto unreadable = [this] { Fail(" cannot be read to its end"); };
 
     const bool eightBit = bitpix_ == 8 && scale_ == 1.0 && zero_ == 0.0;
     bool needRange = bitpix_ != 8 && bitpix_ != 16;
@@ -383,11 +470,12 @@ Picture FitsReader::ReadSamples() {
     if (needRange) {
         double low = std::numeric_limits<double>::infinity();
         double high = -low;
-        for (int plane = 0; plane < planes_; ++plane) {
-            for (std::int64_t fitsRow = 0; fitsRow < height_; ++fitsRow) {
-                const std::byte* in = rowStart(plane, fitsRow);
-                for (std::int64_t x = 0; x < width_; ++x) {
-                    const Raw raw = BigEndian<Raw>(in + x * static_cast<std::int64_t>(sizeof(Raw)));
+        const bool read = rows.ForEachBlock(0, height_, [&](const auto& planes, std::int64_t,
+                                                            std::int64_t count) {
+            for (int plane = 0; plane < planes_; ++plane) {
+                const std::byte* in = planes[static_cast<std::size_t>(plane)];
+                for (std::int64_t i = 0; i < count * width_; ++i) {
+                    const Raw raw = BigEndian<Raw>(in + i * static_cast<std::int64_t>(sizeof(Raw)));
                     if (!map.IsMissing(raw)) {
                         const double value = map.Physical(raw);
                         if (std::isfinite(value)) {
@@ -397,6 +485,9 @@ Picture FitsReader::ReadSamples() {
                     }
                 }
             }
+        });
+        if (!read) {
+            unreadable();
         }
         const bool fits16 = low >= 0.0 && high <= 65535.0;
         map.linear = bitpix_ != 8 && bitpix_ != 16 ? true : !fits16;
@@ -419,24 +510,38 @@ Picture FitsReader::ReadSamples() {
     const auto fill = [&](auto& image, auto pack) {
         auto store = image.mutablePixels();
         AdviseHugePages(store.data(), store.size_bytes());
+        std::atomic<bool> complete = true;
         ForEachRowBand(height, store.size(), [&](int firstRow, int lastRow) {
             std::vector<std::uint16_t> levels(static_cast<std::size_t>(width) * 3);
             const std::span<std::uint16_t> red(levels.data(), static_cast<std::size_t>(width));
             const std::span<std::uint16_t> green = grey ? red : std::span(red.end(), red.size());
             const std::span<std::uint16_t> blue = grey ? red : std::span(green.end(), red.size());
-            for (int fitsRow = firstRow; fitsRow < lastRow; ++fitsRow) {
-                RowLevels<Raw>(rowStart(0, fitsRow), map, red);
-                if (!grey) {
-                    RowLevels<Raw>(rowStart(1, fitsRow), map, green);
-                    RowLevels<Raw>(rowStart(2, fitsRow), map, blue);
+            const bool read = rows.ForEachBlock(firstRow, lastRow, [&](const auto& planes,
+                                                                       std::int64_t first,
+                                                                       std::int64_t count) {
+                for (std::int64_t r = 0; r < count; ++r) {
+                    const std::size_t skip = static_cast<std::size_t>(r) * rows.RowBytes();
+                    RowLevels<Raw>(planes[0] + skip, map, red);
+                    if (!grey) {
+                        RowLevels<Raw>(planes[1] + skip, map, green);
+                        RowLevels<Raw>(planes[2] + skip, map, blue);
+                    }
+                    const auto fitsRow = static_cast<int>(first + r);
+                    const int y = topDown_ ? fitsRow : height - 1 - fitsRow;
+                    auto* row = store.data() +
+                                static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+                    for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
+                        row[x] = pack(red[x], green[x], blue[x]);
+                    }
                 }
-                const int y = topDown_ ? fitsRow : height - 1 - fitsRow;
-                auto* row = store.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-                for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
-                    row[x] = pack(red[x], green[x], blue[x]);
-                }
+            });
+            if (!read) {
+                complete = false;
             }
         });
+        if (!complete) {
+            unreadable();
+        }
     };
 
     Picture picture;
@@ -513,10 +618,30 @@ Picture LoadFitsFile(const QString& fileName) {
     if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly)) {
         throw Failure("Cannot open file " + fileName.toStdString());
     }
-    // Read into a buffer of the file's size, on huge pages: a FITS file may be large. The
-    // largest picture that opens (100 megapixels, three planes of 64-bit samples) takes 2.4 GB.
-    constexpr qint64 kMaxFileBytes = qint64{4} << 30;
     const qint64 size = file.size();
+    // The headers are read from the file's first bytes, and the samples straight from the file
+    // in bands on every core. When the picture's header lies further on (an image extension
+    // after a primary picture), or cannot be read from the first bytes, the whole file is read.
+    constexpr qint64 kHeadBytes = qint64{1} << 20;
+    if (size > kHeadBytes) {
+        QByteArray head(kHeadBytes, Qt::Uninitialized);
+        if (file.read(head.data(), kHeadBytes) == kHeadBytes) {
+            try {
+                return FitsReader(std::as_bytes(std::span(head.constData(),
+                                                          static_cast<std::size_t>(head.size()))),
+                                  fileName.toStdString(), file.handle(),
+                                  static_cast<std::uint64_t>(size))
+                    .Read();
+            } catch (const Failure&) {  // read again as a whole below, for the true reason
+            }
+        }
+        if (!file.seek(0)) {
+            throw Failure("Cannot open file " + fileName.toStdString());
+        }
+    }
+    // Read into a buffer of the file's size, on huge pages. The largest picture that opens
+    // (100 megapixels, three planes of 64-bit samples) takes 2.4 GB.
+    constexpr qint64 kMaxFileBytes = qint64{4} << 30;
     if (size > kMaxFileBytes) {
         throw Failure(fileName.toStdString() + " is too large: more than 4 GB");
     }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "Unit2/PictureAnalysis.h"
 #include "SyntheticSun.h"
 
@@ -41,6 +43,39 @@ TEST(EightBitView, DarkWidenedPictureIsNotStretched) {
     picture.setPixel(0, 0, GreyPixel(40));
     picture.setPixel(1, 0, GreyPixel(3));
     EXPECT_EQ(EightBitView(Widened(picture, 257)), picture);
+}
+
+// The view made while its scale is being found must be the view under that scale, whichever
+// scale it turns out to be, also when the rows are shared among threads.
+TEST(EightBitView, ViewEqualsTheViewUnderThePicturesOwnScale) {
+    const auto numbered = [](int width, int height, auto value) {
+        DeepImage deep(width, height);
+        for (int i = 0; i < width * height; ++i) {
+            deep.mutablePixels()[static_cast<std::size_t>(i)] =
+                PackDeepColour(value(i, 0), value(i, 1), value(i, 2));
+        }
+        return deep;
+    };
+    const auto hash = [](int i, int c) {
+        return static_cast<int>((std::uint64_t(i) * 2654435761u + std::uint64_t(c) * 40503u) >> 7);
+    };
+    struct Case {
+        const char* name;
+        DeepImage picture;
+    };
+    const Case cases[] = {
+        {"full range", numbered(1100, 1000, [&](int i, int c) { return hash(i, c) % 65536; })},
+        {"widened", numbered(1100, 1000, [&](int i, int c) { return hash(i, c) % 256 * 257; })},
+        {"dark widened", numbered(300, 200, [&](int i, int c) { return hash(i, c) % 41 * 257; })},
+        {"12-bit", numbered(1100, 1000, [&](int i, int c) { return hash(i, c) % 4096; })},
+        {"15-bit, one value off 257", numbered(300, 200, [&](int i, int c) {
+             return i == 59999 && c == 2 ? 1000 : hash(i, c) % 100 * 257;
+         })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(EightBitView(c.picture), EightBitView(c.picture, EightBitScaleOf(c.picture)));
+    }
 }
 
 TEST(EightBitView, TwelveBitDataFillsTheRange) {
