@@ -8,6 +8,7 @@
 
 #include "Unit2/ParallelRows.h"
 #include "Unit2/Resampling.h"
+#include "Unit2/ResamplingSpans.h"
 
 namespace varno {
 namespace {
@@ -23,6 +24,32 @@ int InterpolateDeepGrey(int x1, int x2, int y1, int y2, DeepColour c11, DeepColo
 }
 
 }  // namespace
+
+namespace resampling {
+
+void DeepBilinearSpan(const DeepSourcePicture& source, const DeepSpan& span) {
+    for (int k = 0; k < span.count; ++k) {
+        const double xs = span.columnX[k] + span.rowX;
+        const double ys = span.rowY - span.columnY[k];
+        if (!(xs >= 0.0 && xs < source.width - 1 && ys >= 0.0 && ys < source.height - 1)) {
+            span.out[k] = source.fill;
+            continue;
+        }
+        const int u = static_cast<int>(xs);
+        const int v = static_cast<int>(ys);
+        const DeepColour* near = source.pixels + static_cast<std::ptrdiff_t>(v) * source.width + u;
+        const DeepColour p00 = near[0];
+        const DeepColour p10 = near[1];
+        const DeepColour p01 = near[source.width];
+        const DeepColour p11 = near[source.width + 1];
+        span.out[k] = p00 == p10 && p10 == p01 && p01 == p11
+                          ? p00
+                          : DeepGrey(InterpolateDeepGrey(u, u + 1, v, v + 1, p00, p10, p01, p11,
+                                                         xs, ys));
+    }
+}
+
+}  // namespace resampling
 
 DeepImage ResampleRotation(const DeepImage& picture, double angle, double X0, double Y0,
                            Sampler sampler) {
@@ -46,32 +73,18 @@ DeepImage ResampleRotation(const DeepImage& picture, double angle, double X0, do
     const DeepColour* source = picture.pixels().data();
     DeepColour* target = result.mutablePixels().data();
     const bool nearest = sampler == Sampler::NearestNeighbour;
-    const auto sample = [&](int x, double rowX, double rowY) -> DeepColour {
+    const auto nearestSample = [&](int x, double rowX, double rowY) -> DeepColour {
         const double xs = columnX[static_cast<std::size_t>(x)] + rowX;
         const double ys = rowY - columnY[static_cast<std::size_t>(x)];
-        if (nearest) {
-            const double u = xs + 0.5;
-            const double v = ys + 0.5;
-            return (u >= 0.0 && u < width && v >= 0.0 && v < height)
-                       ? source[static_cast<std::ptrdiff_t>(static_cast<int>(v)) * width +
-                                static_cast<int>(u)]
-                       : fill;
-        }
-        if (!(xs >= 0.0 && xs < width - 1 && ys >= 0.0 && ys < height - 1)) {
-            return fill;
-        }
-        const int u = static_cast<int>(xs);
-        const int v = static_cast<int>(ys);
-        const DeepColour* near = source + static_cast<std::ptrdiff_t>(v) * width + u;
-        const DeepColour p00 = near[0];
-        const DeepColour p10 = near[1];
-        const DeepColour p01 = near[width];
-        const DeepColour p11 = near[width + 1];
-        if (p00 == p10 && p10 == p01 && p01 == p11) {
-            return p00;
-        }
-        return DeepGrey(InterpolateDeepGrey(u, u + 1, v, v + 1, p00, p10, p01, p11, xs, ys));
+        const double u = xs + 0.5;
+        const double v = ys + 0.5;
+        return (u >= 0.0 && u < width && v >= 0.0 && v < height)
+                   ? source[static_cast<std::ptrdiff_t>(static_cast<int>(v)) * width +
+                            static_cast<int>(u)]
+                   : fill;
     };
+    const resampling::DeepSourcePicture deepSource{source, width, height, fill};
+    const bool vectorBilinear = !nearest && resampling::CanUseAvx512(deepSource);
     // Tiles of the result: a turned row runs across many source rows, a tile reads only a
     // small patch of them.
     constexpr int kTileRows = 32;
@@ -85,9 +98,19 @@ DeepImage ResampleRotation(const DeepImage& picture, double angle, double X0, do
                     const double rowX = (y - Y0) * s;
                     const double rowY = (y - Y0) * c + Y0;
                     DeepColour* out = target + static_cast<std::ptrdiff_t>(y) * width;
-                    for (int x = x0; x < x1; ++x) {
-                        out[x] = sample(x, rowX, rowY);
+                    if (nearest) {
+                        for (int x = x0; x < x1; ++x) {
+                            out[x] = nearestSample(x, rowX, rowY);
+                        }
+                        continue;
                     }
+                    const resampling::DeepSpan span{columnX.data() + x0, columnY.data() + x0,
+                                                    rowX, rowY, out + x0, x1 - x0};
+                    const int done =
+                        vectorBilinear ? resampling::DeepBilinearSpanAvx512(deepSource, span) : 0;
+                    resampling::DeepBilinearSpan(
+                        deepSource, {span.columnX + done, span.columnY + done, rowX, rowY,
+                                     span.out + done, span.count - done});
                 }
             }
         }

@@ -2,6 +2,7 @@
 // plain version and versions for processors with AVX2 and AVX-512. All give the same pixels.
 #pragma once
 
+#include "Unit2/DeepColour.h"
 #include "Unit2/PackedColour.h"
 
 namespace varno::resampling {
@@ -37,5 +38,26 @@ void BilinearSpanAvx2(const SourcePicture& source, const Span& span);
 bool CanUseAvx512(const SourcePicture& source);
 void NearestSpanAvx512(const SourcePicture& source, const Span& span);
 void BilinearSpanAvx512(const SourcePicture& source, const Span& span);
+
+// The bilinear span of a deep picture: the sums of the 8-bit one on the blue channel's 16 bits.
+// The AVX-512 version does the first count / 8 x 8 pixels of the span, with the same sums,
+// and returns how many; the caller does the rest with the plain one.
+struct DeepSourcePicture {
+    const DeepColour* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    DeepColour fill = 0;
+};
+struct DeepSpan {
+    const double* columnX = nullptr;
+    const double* columnY = nullptr;
+    double rowX = 0.0;
+    double rowY = 0.0;
+    DeepColour* out = nullptr;
+    int count = 0;
+};
+void DeepBilinearSpan(const DeepSourcePicture& source, const DeepSpan& span);
+bool CanUseAvx512(const DeepSourcePicture& source);
+int DeepBilinearSpanAvx512(const DeepSourcePicture& source, const DeepSpan& span);
 
 }  // namespace varno::resampling

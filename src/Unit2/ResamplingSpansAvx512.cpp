@@ -157,7 +157,93 @@ VARNO_AVX512 void BilinearSpanAvx512(const SourcePicture& source, const Span& sp
                           span.count - k});
 }
 
+bool CanUseAvx512(const DeepSourcePicture& source) {
+    return CanUseAvx512(SourcePicture{nullptr, source.width, source.height, 0});
+}
+
+namespace {
+
+// The eight pixels at at[i] + offset, pixel i in lane i.
+VARNO_AVX512 inline __m512i EightDeep(const DeepColour* const at[8], int offset) {
+    const auto pixel = [&](int i) { return static_cast<long long>(at[i][offset]); };
+    return _mm512_set_epi64(pixel(7), pixel(6), pixel(5), pixel(4), pixel(3), pixel(2), pixel(1),
+                            pixel(0));
+}
+
+VARNO_AVX512 __m512d DeepBlueOf8(__m512i colours) {
+    constexpr __mmask8 kAll = 0xFF;
+    const __m512i blue = _mm512_and_si512(_mm512_maskz_srli_epi64(kAll, colours, 32),
+                                          _mm512_set1_epi64(0xFFFF));
+    return Widen8(_mm512_maskz_cvtepi64_epi32(0xFF, blue));
+}
+
+}  // namespace
+
+VARNO_AVX512 int DeepBilinearSpanAvx512(const DeepSourcePicture& source, const DeepSpan& span) {
+    const __m512d zero = _mm512_setzero_pd();
+    const __m512d one = _mm512_set1_pd(1.0);
+    const __m512d uLimit = _mm512_set1_pd(source.width - 1);
+    const __m512d vLimit = _mm512_set1_pd(source.height - 1);
+    const __m512d rowX = _mm512_set1_pd(span.rowX);
+    const __m512d rowY = _mm512_set1_pd(span.rowY);
+    const __m256i width = _mm256_set1_epi32(source.width);
+    const __m256i oneInt = _mm256_set1_epi32(1);
+    const __m512i fill = _mm512_set1_epi64(static_cast<long long>(source.fill));
+    int k = 0;
+    for (; k + 8 <= span.count; k += 8) {
+        const __m512d xs = _mm512_add_pd(_mm512_loadu_pd(span.columnX + k), rowX);
+        const __m512d ys = _mm512_sub_pd(rowY, _mm512_loadu_pd(span.columnY + k));
+        const __mmask8 inside = Within(xs, zero, uLimit) & Within(ys, zero, vLimit);
+        if (inside == 0) {
+            _mm512_storeu_si512(span.out + k, fill);
+            continue;
+        }
+        const __m256i u = Truncate8(xs);
+        const __m256i v = Truncate8(ys);
+        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(v, width), u);
+        // A lane outside reads pixels 0, 1, W and W + 1, which a picture with a lane inside has.
+        alignas(32) int lanes[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(lanes),
+                           _mm256_maskz_mov_epi32(inside, index));
+        const DeepColour* at[8];
+        for (int i = 0; i < 8; ++i) {
+            at[i] = source.pixels + lanes[i];
+        }
+        const __m512i p00 = EightDeep(at, 0);
+        const __m512i p10 = EightDeep(at, 1);
+        const __m512i p01 = EightDeep(at, source.width);
+        const __m512i p11 = EightDeep(at, source.width + 1);
+        const __mmask8 uniform = _mm512_cmpeq_epi64_mask(p00, p10) &
+                                 _mm512_cmpeq_epi64_mask(p10, p01) &
+                                 _mm512_cmpeq_epi64_mask(p01, p11);
+        const __m512d wx = _mm512_sub_pd(Widen8(_mm256_add_epi32(u, oneInt)), xs);
+        const __m512d wxRest = _mm512_sub_pd(one, wx);
+        const __m512d top = _mm512_add_pd(_mm512_mul_pd(wx, DeepBlueOf8(p00)),
+                                          _mm512_mul_pd(wxRest, DeepBlueOf8(p10)));
+        const __m512d bottom = _mm512_add_pd(_mm512_mul_pd(wx, DeepBlueOf8(p01)),
+                                             _mm512_mul_pd(wxRest, DeepBlueOf8(p11)));
+        const __m512d wy = _mm512_sub_pd(Widen8(_mm256_add_epi32(v, oneInt)), ys);
+        const __m512d g =
+            _mm512_add_pd(_mm512_mul_pd(wy, top), _mm512_mul_pd(_mm512_sub_pd(one, wy), bottom));
+        constexpr __mmask8 kAll = 0xFF;  // the zero-masked forms, as above
+        const __m512i level = _mm512_maskz_cvtepu32_epi64(kAll, Truncate8(g));
+        const __m512i grey = _mm512_or_si512(
+            level, _mm512_or_si512(_mm512_maskz_slli_epi64(kAll, level, 16),
+                                   _mm512_maskz_slli_epi64(kAll, level, 32)));
+        const __m512i sampled = _mm512_mask_blend_epi64(uniform, grey, p00);
+        _mm512_storeu_si512(span.out + k, _mm512_mask_blend_epi64(inside, fill, sampled));
+    }
+    return k;
+}
+
 #else
+
+bool CanUseAvx512(const DeepSourcePicture&) {
+    return false;
+}
+int DeepBilinearSpanAvx512(const DeepSourcePicture&, const DeepSpan&) {
+    return 0;
+}
 
 bool CanUseAvx512(const SourcePicture&) {
     return false;

@@ -164,6 +164,35 @@ TEST(ResamplingTest, VectorSpansGiveThePlainSpansPixels) {
             EXPECT_EQ(plain, vector) << "bilinear, AVX-512, row " << row;
         }
     }
+
+    // The deep picture: every channel its own 16-bit value, patches of equal pixels kept.
+    DeepImage deep(sun.width(), sun.height());
+    for (int y = 0; y < sun.height(); ++y) {
+        for (int x = 0; x < sun.width(); ++x) {
+            const PackedColour c = sun.pixel(x, y);
+            deep.setPixel(x, y, PackDeepColour(RedOf(c) * 257, GreenOf(c) * 256 + x % 256,
+                                               BlueOf(c) * 256 + (x * 7 + y) % 256));
+        }
+    }
+    const resampling::DeepSourcePicture deepSource{deep.pixels().data(), deep.width(),
+                                                   deep.height(), PackDeepColour(1, 2, 3)};
+    if (!resampling::CanUseAvx512(deepSource)) {
+        return;
+    }
+    for (int step = 0; step < 67; ++step) {
+        const double row = -4.0 + step * 3.37;
+        std::vector<DeepColour> plain(403);
+        std::vector<DeepColour> vector(403);
+        const auto spanOf = [&](std::vector<DeepColour>& out) {
+            return resampling::DeepSpan{columnX.data(), columnY.data(), 0.25, row, out.data(),
+                                        static_cast<int>(out.size())};
+        };
+        resampling::DeepBilinearSpan(deepSource, spanOf(plain));
+        const int done = resampling::DeepBilinearSpanAvx512(deepSource, spanOf(vector));
+        EXPECT_EQ(done, 400);
+        std::copy(plain.begin() + done, plain.end(), vector.begin() + done);
+        EXPECT_EQ(plain, vector) << "deep bilinear, AVX-512, row " << row;
+    }
 }
 
 // On the centre row (y = Y0) a half turn about (X0, Y0) sends column x to 2 X0 - x exactly,
