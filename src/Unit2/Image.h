@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
+#include <new>
 #include <memory>
 #include <span>
 #include <stdexcept>
 
 #include "Unit2/DeepColour.h"
 #include "Unit2/PackedColour.h"
+#include "Unit2/PixelStore.h"
 
 namespace varno {
 
@@ -114,8 +117,12 @@ class BasicImage {
         if (count == 0) {
             return nullptr;
         }
-        // make_unique_for_overwrite leaves the pixels unset: the caller fills them.
-        return std::shared_ptr<Pixel[]>(std::make_unique_for_overwrite<Pixel[]>(count));
+        if (count > std::numeric_limits<std::size_t>::max() / sizeof(Pixel)) {
+            throw std::bad_array_new_length();
+        }
+        // The pixels are left unset: the caller fills them.
+        const std::shared_ptr<std::byte[]> store = AllocatePixelStore(count * sizeof(Pixel));
+        return std::shared_ptr<Pixel[]>(store, reinterpret_cast<Pixel*>(store.get()));
     }
     std::size_t Index(int x, int y) const noexcept {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
