@@ -14,8 +14,8 @@ struct AsGrey {
     PackedColour operator()(PackedColour value) const { return GreyOf(value); }
 };
 
-template <class Tone>
-bool Analyse(const Image& picture, Tone tone, EdgeTable& table, DiskFit& fit) {
+template <class Picture, class Tone>
+bool Analyse(const Picture& picture, Tone tone, EdgeTable& table, DiskFit& fit) {
     // Whole-pixel halves of the size, truncated; the radius starts at half the width.
     const int halfWidth = picture.width() / 2;
     const int halfHeight = picture.height() / 2;
@@ -34,6 +34,14 @@ bool FindSolarDisk(const Image& picture, EdgeTable& table, DiskFit& fit) {
 }
 
 bool FindSolarDiskInGrey(const Image& picture, EdgeTable& table, DiskFit& fit) {
+    return Analyse(picture, AsGrey{}, table, fit);
+}
+
+bool FindSolarDisk(const NarrowingView& picture, EdgeTable& table, DiskFit& fit) {
+    return Analyse(picture, AsStored{}, table, fit);
+}
+
+bool FindSolarDiskInGrey(const NarrowingView& picture, EdgeTable& table, DiskFit& fit) {
     return Analyse(picture, AsGrey{}, table, fit);
 }
 

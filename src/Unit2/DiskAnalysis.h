@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "Unit2/DiskTypes.h"
+#include "Unit2/EightBitView.h"
 #include "Unit2/Image.h"
 
 namespace varno {
@@ -19,5 +20,9 @@ bool FindSolarDisk(const Image& picture, EdgeTable& table, DiskFit& fit);
 // The same analysis of the grey version of a coloured picture (the picture after
 // ConvertToGrey), reading only the pixels it needs instead of converting all of them.
 bool FindSolarDiskInGrey(const Image& picture, EdgeTable& table, DiskFit& fit);
+
+// Both on the 8-bit view of a deep picture, read only where the analysis looks.
+bool FindSolarDisk(const NarrowingView& picture, EdgeTable& table, DiskFit& fit);
+bool FindSolarDiskInGrey(const NarrowingView& picture, EdgeTable& table, DiskFit& fit);
 
 }  // namespace varno

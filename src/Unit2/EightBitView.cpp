@@ -55,6 +55,19 @@ PackedColour Narrowed(const LevelTable& levels, DeepColour c) {
                       levels[(c >> 32) & 0xFFFFu]);
 }
 
+// The full-range level of every channel without a table: (v + 128 - (v + 128) / 256) / 256
+// equals (v x 255 + 32767) / 65535 for every 16-bit v, and vectorises.
+PackedColour NarrowedFullRange(DeepColour c) {
+    const auto level = [](std::uint32_t v) {
+        const std::uint32_t t = v + 128;
+        return (t - (t >> 8)) >> 8;
+    };
+    const auto red = static_cast<std::uint32_t>(c & 0xFFFFu);
+    const auto green = static_cast<std::uint32_t>((c >> 16) & 0xFFFFu);
+    const auto blue = static_cast<std::uint32_t>((c >> 32) & 0xFFFFu);
+    return static_cast<PackedColour>(level(red) | (level(green) << 8) | (level(blue) << 16));
+}
+
 }  // namespace
 
 EightBitScale EightBitScaleOf(const DeepImage& picture) {
@@ -89,11 +102,13 @@ Image EightBitView(const DeepImage& picture, EightBitScale scale) {
     return view;
 }
 
+NarrowingView::NarrowingView(const DeepImage& picture, EightBitScale scale)
+    : picture_(picture), levels_(std::make_unique<LevelTable>(LevelsOf(scale))) {}
+
 Image EightBitView(const DeepImage& picture) {
     // A full-range picture and a widened 8-bit one narrow alike: v x 257 gives v under both.
     // Pictures as opened are one or the other, so the view is made under the full range while
     // the same pass finds the scale; only a picture of fewer bits is narrowed once more.
-    static const LevelTable fullRange = LevelsOf({.widenedEightBit = false, .significantBits = 16});
     Image view = Image::Uninitialised(picture.width(), picture.height());
     const auto source = picture.pixels();
     const auto target = view.mutablePixels();
@@ -106,7 +121,7 @@ Image EightBitView(const DeepImage& picture) {
              i < static_cast<std::size_t>(last) * width; ++i) {
             const DeepColour c = source[i];
             band.Add(c);
-            target[i] = Narrowed(fullRange, c);
+            target[i] = NarrowedFullRange(c);
         }
         const std::scoped_lock lock(merging);
         evidence.Add(band);

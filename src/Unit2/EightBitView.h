@@ -2,6 +2,10 @@
 // the picture itself keeps its depth.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <memory>
+
 #include "Unit2/Image.h"
 
 namespace varno {
@@ -21,6 +25,32 @@ EightBitScale EightBitScaleOf(const DeepImage& picture);
 Image EightBitView(const DeepImage& picture, EightBitScale scale);
 // The same with the picture's own scale, EightBitView(picture, EightBitScaleOf(picture)).
 Image EightBitView(const DeepImage& picture);
+
+// The 8-bit view read a pixel at a time, for work that reads only some pixels (the disk
+// analysis reads rays): each read gives what EightBitView would hold there, and nothing is
+// narrowed that is not read. Outside the picture it reads -1, as an Image does. The picture
+// must outlive the view.
+class NarrowingView {
+  public:
+    NarrowingView(const DeepImage& picture, EightBitScale scale);
+
+    int width() const noexcept { return picture_.width(); }
+    int height() const noexcept { return picture_.height(); }
+    PackedColour pixel(int x, int y) const noexcept {
+        if (!picture_.contains(x, y)) {
+            return kOutside;
+        }
+        const DeepColour c = picture_.pixel(x, y);
+        const auto& levels = *levels_;
+        return PackColour(levels[c & 0xFFFFu], levels[(c >> 16) & 0xFFFFu],
+                          levels[(c >> 32) & 0xFFFFu]);
+    }
+    void prefetch(int x, int y) const noexcept { picture_.prefetch(x, y); }
+
+  private:
+    const DeepImage& picture_;
+    std::unique_ptr<std::array<std::uint8_t, 65536>> levels_;
+};
 
 // Stretches a deep picture whose values fill fewer than 16 bits (12-bit camera data in 16-bit
 // words) to the full 16-bit range, v x 65535 / (2^bits - 1) rounded: no two values merge, and

@@ -15,7 +15,13 @@ PictureAnalysis AnalysePicture(const Image& picture) {
 }
 
 PictureAnalysis AnalysePicture(const DeepImage& picture) {
-    return AnalysePicture(EightBitView(picture));
+    // The analysis of the 8-bit view, reading only the pixels it looks at.
+    const NarrowingView view(picture, EightBitScaleOf(picture));
+    PictureAnalysis analysis;
+    analysis.isColour = IsColourImage(view);
+    analysis.found = analysis.isColour ? FindSolarDiskInGrey(view, analysis.table, analysis.fit)
+                                       : FindSolarDisk(view, analysis.table, analysis.fit);
+    return analysis;
 }
 
 }  // namespace varno

@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include "Unit2/EightBitView.h"
 #include "Unit2/ParallelRows.h"
 
 namespace varno {
@@ -53,6 +54,10 @@ bool SamplesColoured(const Picture& picture, IsColoured isColoured) {
 }  // namespace
 
 bool IsColourImage(const Image& picture) {
+    return SamplesColoured(picture, IsColouredSample);
+}
+
+bool IsColourImage(const NarrowingView& picture) {
     return SamplesColoured(picture, IsColouredSample);
 }
 

@@ -8,11 +8,15 @@
 
 namespace varno {
 
+class NarrowingView;
+
 // True when at least one of five samples, placed by the picture's width alone, has
 // blue != green and green != red. Reads outside the picture count as not coloured.
 bool IsColourImage(const Image& picture);
 // The same five samples of a deep picture.
 bool IsColourImage(const DeepImage& picture);
+// The test on the 8-bit view of a deep picture, as IsColourImage(EightBitView(...)) gives it.
+bool IsColourImage(const NarrowingView& picture);
 
 // The grey weights are the doubles nearest 0.299, 0.587 and 0.114. Evaluated with a 64-bit
 // mantissa, every product and both sums of trunc((r x 0.299 + g x 0.587) + b x 0.114) are

@@ -1,16 +1,21 @@
-// Opening a 6000 x 4000 16-bit colour TIFF (Deflate) and PNG, beside OpenCV's imread of the same
-// file with IMREAD_UNCHANGED, in turn within one benchmark so that other load weighs on both.
+// Opening 6000 x 4000 pictures as the program opens them, each beside its yardstick in turn
+// within one benchmark so that other load weighs on both: a 16-bit colour TIFF (Deflate) and
+// PNG beside OpenCV's imread of the same file with IMREAD_UNCHANGED; a 24-bit BMP with its disk
+// analysis beside imread; a 16-bit colour FITS file beside a memcpy of its bytes.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
+#include <vector>
 
 #include "SyntheticSun.h"
+#include "Unit2/AnyDepth.h"
 #include "platform/PictureFile.h"
 #include "platform/PngFile.h"
 #include "platform/TiffFile.h"
@@ -46,9 +51,15 @@ const DeepImage& DeepSun() {
 }
 
 QString SunFile(PictureFormat format) {
-    QString name = Scratch().filePath(format == PictureFormat::Tiff ? "sun.tif" : "sun.png");
+    const char* names[] = {"sun.bmp", "sun.png", "sun.tif", "sun.jpg", "sun.fits"};
+    QString name = Scratch().filePath(names[static_cast<int>(format)]);
     if (!QFile::exists(name)) {
-        SavePicture(name, DeepSun(), format, {});
+        if (format == PictureFormat::Bmp) {
+            SavePicture(name, testing::DrawSyntheticSun(testing::BenchmarkSunOptions(6000, 4000)),
+                        format, {});
+        } else {
+            SavePicture(name, DeepSun(), format, {});
+        }
     }
     return name;
 }
@@ -111,6 +122,45 @@ BENCHMARK(BM_Open16BitColour)
     ->Arg(static_cast<int>(PictureFormat::Png))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// Opening a 24-bit BMP as the program does, with the disk analysis that follows every opening.
+void BM_OpenBmpAndAnalyse(benchmark::State& state) {
+    const QString file = SunFile(PictureFormat::Bmp);
+    const std::string path = file.toStdString();
+    CompareInTurn(
+        state,
+        [&] {
+            const Picture picture = OpenPicture(file);
+            benchmark::DoNotOptimize(AnalysePicture(picture.pixels).found);
+        },
+        [&] {
+            const cv::Mat read = cv::imread(path, cv::IMREAD_UNCHANGED);
+            benchmark::DoNotOptimize(read.data);
+        });
+    state.SetLabel("BMP and analysis; opencv_ms: imread");
+}
+BENCHMARK(BM_OpenBmpAndAnalyse)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Opening a 16-bit FITS file beside a memcpy of as many bytes as the file holds.
+void BM_OpenFits(benchmark::State& state) {
+    const QString file = SunFile(PictureFormat::Fits);
+    const auto bytes = static_cast<std::size_t>(QFile(file).size());
+    const std::vector<char> source(bytes, 1);
+    std::vector<char> target(bytes, 2);
+    CompareInTurn(
+        state,
+        [&] {
+            const Picture picture = OpenPicture(file);
+            benchmark::DoNotOptimize(std::get<DeepImage>(picture.pixels).pixels().data());
+        },
+        [&] {
+            std::memcpy(target.data(), source.data(), bytes);
+            benchmark::DoNotOptimize(target.data());
+            benchmark::ClobberMemory();
+        });
+    state.SetLabel("FITS; opencv_ms: memcpy of the file's bytes");
+}
+BENCHMARK(BM_OpenFits)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Where the time goes: reading the file's bytes, and decoding them from memory.
 void BM_PartsOfOpening(benchmark::State& state) {

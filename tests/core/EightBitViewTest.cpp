@@ -78,6 +78,74 @@ TEST(EightBitView, ViewEqualsTheViewUnderThePicturesOwnScale) {
     }
 }
 
+TEST(EightBitView, EveryFullRangeValueNarrowsByTheScale) {
+    DeepImage deep(65536, 1);
+    for (int v = 0; v < 65536; ++v) {
+        deep.setPixel(v, 0, PackDeepColour(v, 65535 - v, (v * 7) % 65536));
+    }
+    const EightBitScale full{.widenedEightBit = false, .significantBits = 16};
+    const Image view = EightBitView(deep);
+    for (int v = 0; v < 65536; ++v) {
+        ASSERT_EQ(view.pixel(v, 0), PackColour(EightBitLevel(v, full),
+                                               EightBitLevel(65535 - v, full),
+                                               EightBitLevel((v * 7) % 65536, full)))
+            << "value " << v;
+    }
+}
+
+// The analysis of a deep picture reads its 8-bit view only where it looks; it must find
+// exactly what the analysis of the whole view finds.
+TEST(EightBitView, AnalysisOfADeepPictureIsThatOfItsView) {
+    const auto sun = [](double skyLevel, double red, double green, double blue) {
+        testing::SunOptions o;
+        o.width = 401;
+        o.height = 333;
+        o.centreX = 190.3;
+        o.centreY = 170.8;
+        o.radius = 120.0;
+        o.skyLevel = skyLevel;
+        o.red = red;
+        o.green = green;
+        o.blue = blue;
+        o.noise = 6.0;
+        return testing::DrawSyntheticSun(o);
+    };
+    // Noise in the low byte, as a camera gives it.
+    const auto deepened = [](const Image& picture, int shift) {
+        DeepImage deep(picture.width(), picture.height());
+        for (int i = 0; i < picture.width() * picture.height(); ++i) {
+            const PackedColour c = picture.pixels()[static_cast<std::size_t>(i)];
+            const int low = (i * 37) % 256;
+            deep.mutablePixels()[static_cast<std::size_t>(i)] =
+                PackDeepColour(((RedOf(c) << 8) | low) >> shift, ((GreenOf(c) << 8) | low) >> shift,
+                               ((BlueOf(c) << 8) | low) >> shift);
+        }
+        return deep;
+    };
+    struct Case {
+        const char* name;
+        DeepImage picture;
+    };
+    const Case cases[] = {
+        {"colour, dark sky", deepened(sun(8.0, 1.0, 0.78, 0.45), 0)},
+        {"grey, dark sky", deepened(sun(8.0, 1.0, 1.0, 1.0), 0)},
+        {"12-bit colour", deepened(sun(8.0, 1.0, 0.78, 0.45), 4)},
+        {"widened colour", Widened(sun(8.0, 1.0, 0.78, 0.45), 257)},
+        {"bright sky", deepened(sun(255.0, 0.3, 0.3, 0.3), 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PictureAnalysis deep = AnalysePicture(c.picture);
+        const PictureAnalysis view = AnalysePicture(EightBitView(c.picture));
+        EXPECT_EQ(deep.isColour, view.isColour);
+        EXPECT_EQ(deep.found, view.found);
+        EXPECT_EQ(deep.table, view.table);
+        EXPECT_EQ(deep.fit.X0, view.fit.X0);
+        EXPECT_EQ(deep.fit.Y0, view.fit.Y0);
+        EXPECT_EQ(deep.fit.R, view.fit.R);
+    }
+}
+
 TEST(EightBitView, TwelveBitDataFillsTheRange) {
     DeepImage deep(3, 1);
     deep.setPixel(0, 0, DeepGrey(4095));
