@@ -30,7 +30,7 @@ CheckedAnalysis AnalyseWithFinder(const PicturePixels& picture, Finder finder) {
         return AnalyseWithFinder(*eight, finder);
     }
     const DeepImage& deep = std::get<DeepImage>(picture);
-    return AnalyseWithFinder(deep, EightBitView(deep), finder);
+    return AnalyseWithFinder(deep, finder);
 }
 
 PixelRect DrawEdgeCrosses(PicturePixels& working, const EdgeTable& table) {

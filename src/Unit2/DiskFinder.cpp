@@ -1,6 +1,7 @@
 // Either finder on a picture, with the quality of its fit.
 #include "Unit2/DiskFinder.h"
 
+#include "Unit2/EightBitView.h"
 #include "Unit2/Tone.h"
 
 namespace varno {
@@ -22,7 +23,8 @@ std::optional<Finder> FinderOfWord(std::string_view word) {
 namespace {
 
 // Fills the analysis from the precise finder's answer; none: the classic start values.
-CheckedAnalysis FromPrecise(std::optional<PreciseDisk> disk, const Image& view) {
+template <class View>
+CheckedAnalysis FromPrecise(std::optional<PreciseDisk> disk, const View& view) {
     CheckedAnalysis checked;
     PictureAnalysis& analysis = checked.analysis;
     analysis.isColour = IsColourImage(view);
@@ -43,7 +45,8 @@ CheckedAnalysis FromPrecise(std::optional<PreciseDisk> disk, const Image& view) 
     return checked;
 }
 
-CheckedAnalysis Classic(const Image& picture) {
+template <class View>
+CheckedAnalysis Classic(const View& picture) {
     CheckedAnalysis checked;
     checked.analysis = AnalysePicture(picture);
     checked.quality = ClassicFitQuality(picture, checked.analysis.table, checked.analysis.fit,
@@ -66,6 +69,14 @@ CheckedAnalysis AnalyseWithFinder(const DeepImage& picture, const Image& eightBi
         return Classic(eightBitView);
     }
     return FromPrecise(FindDiskPrecisely(picture), eightBitView);
+}
+
+CheckedAnalysis AnalyseWithFinder(const DeepImage& picture, Finder finder) {
+    const NarrowingView view(picture, EightBitScaleOf(picture));
+    if (finder == Finder::Classic) {
+        return Classic(view);
+    }
+    return FromPrecise(FindDiskPrecisely(picture), view);
 }
 
 }  // namespace varno

@@ -35,8 +35,10 @@ struct CheckedAnalysis {
 CheckedAnalysis AnalyseWithFinder(const Image& picture, Finder finder);
 
 // A deep picture: the classic finder analyses its 8-bit view (what the screen shows), the
-// precise one the deep picture itself at its full depth.
+// precise one the deep picture itself at its full depth. Without a view at hand, the view is
+// read only where the analysis looks; the answer is the same.
 CheckedAnalysis AnalyseWithFinder(const DeepImage& picture, const Image& eightBitView,
                                   Finder finder);
+CheckedAnalysis AnalyseWithFinder(const DeepImage& picture, Finder finder);
 
 }  // namespace varno

@@ -9,6 +9,7 @@
 #include <numbers>
 #include <vector>
 
+#include "Unit2/EightBitView.h"
 #include "Unit2/LimbProfile.h"
 
 namespace varno {
@@ -95,14 +96,24 @@ OffsetModel FitOffsets(const std::vector<std::array<double, 2>>& offsets,
     return {m[0][3] / m[0][0], m[1][3] / m[1][1], m[2][3] / m[2][2]};
 }
 
-template <class Pixel>
-LimbCheck CheckLimbOf(const BasicImage<Pixel>& picture, const DiskFit& fit) {
+// The pixels of the 8-bit view of a deep picture, narrowed as they are read.
+class ViewPixels {
+  public:
+    explicit ViewPixels(const NarrowingView& view) : view_(&view) {}
+    PackedColour at(int x, int y) const { return view_->pixel(x, y); }
+
+  private:
+    const NarrowingView* view_;
+};
+
+template <class Reader, class Picture>
+LimbCheck CheckLimbOf(const Picture& picture, const DiskFit& fit) {
     LimbCheck check;
     if (picture.width() < 2 || picture.height() < 2 || !(fit.R > kCheckHalfWindow) ||
         !std::isfinite(fit.X0) || !std::isfinite(fit.Y0)) {
         return check;
     }
-    const LuminanceReader<Pixel> reader(picture);
+    const Reader reader(picture);
     const int reach = DerivativeReach(kCheckSigma);
     const double r0 = fit.R - kCheckHalfWindow - reach * kCheckStep;
     const int n = static_cast<int>(2.0 * (kCheckHalfWindow + reach * kCheckStep) / kCheckStep) + 1;
@@ -214,10 +225,13 @@ double LargestGapDegrees(std::span<const Point2> points, double x0, double y0) {
 }
 
 LimbCheck CheckLimb(const Image& picture, const DiskFit& fit) {
-    return CheckLimbOf(picture, fit);
+    return CheckLimbOf<LuminanceReader<PackedColour>>(picture, fit);
 }
 LimbCheck CheckLimb(const DeepImage& picture, const DiskFit& fit) {
-    return CheckLimbOf(picture, fit);
+    return CheckLimbOf<LuminanceReader<DeepColour>>(picture, fit);
+}
+LimbCheck CheckLimb(const NarrowingView& picture, const DiskFit& fit) {
+    return CheckLimbOf<LuminanceReaderOf<ViewPixels>>(picture, fit);
 }
 
 FitQuality JudgeFit(std::span<const Point2> used, int raysTried, const DiskFit& fit,
@@ -284,8 +298,11 @@ FitQuality JudgeFit(std::span<const Point2> used, int raysTried, const DiskFit& 
     return verdict(Verdict::Good, "");
 }
 
-FitQuality ClassicFitQuality(const Image& picture, const EdgeTable& table, const DiskFit& fit,
-                             bool found) {
+namespace {
+
+template <class Picture>
+FitQuality ClassicQualityOf(const Picture& picture, const EdgeTable& table, const DiskFit& fit,
+                            bool found) {
     std::vector<Point2> used;
     if (found) {
         for (const EdgeEntry& entry : table) {
@@ -297,6 +314,18 @@ FitQuality ClassicFitQuality(const Image& picture, const EdgeTable& table, const
     // The four axis rays never have a point.
     constexpr int kClassicRays = kRayCount - 4;
     return JudgeFit(used, kClassicRays, fit, CheckLimb(picture, fit));
+}
+
+}  // namespace
+
+FitQuality ClassicFitQuality(const Image& picture, const EdgeTable& table, const DiskFit& fit,
+                             bool found) {
+    return ClassicQualityOf(picture, table, fit, found);
+}
+
+FitQuality ClassicFitQuality(const NarrowingView& picture, const EdgeTable& table,
+                             const DiskFit& fit, bool found) {
+    return ClassicQualityOf(picture, table, fit, found);
 }
 
 std::string FitQualityText(const FitQuality& quality) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "Unit2/DiskTypes.h"
+#include "Unit2/EightBitView.h"
 #include "Unit2/Image.h"
 #include "Unit2/RobustCircle.h"
 
@@ -42,6 +43,7 @@ struct LimbCheck {
 };
 LimbCheck CheckLimb(const Image& picture, const DiskFit& fit);
 LimbCheck CheckLimb(const DeepImage& picture, const DiskFit& fit);
+LimbCheck CheckLimb(const NarrowingView& picture, const DiskFit& fit);
 
 // The verdict from the figures: `used` are the limb points the fit kept, `raysTried` the rays
 // that looked for one inside the picture.
@@ -52,5 +54,8 @@ FitQuality JudgeFit(std::span<const Point2> used, int raysTried, const DiskFit& 
 // on the picture it analysed (colour or grey). `found` is FindSolarDisk's answer.
 FitQuality ClassicFitQuality(const Image& picture, const EdgeTable& table, const DiskFit& fit,
                              bool found);
+// The same on the 8-bit view of a deep picture, read only where the check looks.
+FitQuality ClassicFitQuality(const NarrowingView& picture, const EdgeTable& table,
+                             const DiskFit& fit, bool found);
 
 }  // namespace varno

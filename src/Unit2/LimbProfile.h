@@ -20,22 +20,37 @@ inline double Luminance(DeepColour c) {
     return 0.299 * DeepRedOf(c) + 0.587 * DeepGreenOf(c) + 0.114 * DeepBlueOf(c);
 }
 
+// The pixels of a picture as stored, one read at a time.
+template <class Pixel>
+class StoredPixels {
+  public:
+    explicit StoredPixels(const BasicImage<Pixel>& picture)
+        : pixels_(picture.pixels().data()), width_(picture.width()) {}
+    Pixel at(int x, int y) const {
+        return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                       static_cast<std::size_t>(x)];
+    }
+
+  private:
+    const Pixel* pixels_;
+    int width_;
+};
+
 // Reads the luminance of single pixels of a picture, and between them bilinearly. Converts
 // only what it reads, so that a search along rays costs what it reads, not the whole picture.
-template <class Pixel>
-class LuminanceReader {
+// Pixels is StoredPixels or another source with at(x, y) of pixels inside the picture.
+template <class Pixels>
+class LuminanceReaderOf {
   public:
-    explicit LuminanceReader(const BasicImage<Pixel>& picture)
-        : pixels_(picture.pixels().data()), width_(picture.width()), height_(picture.height()) {}
+    template <class Picture>
+    explicit LuminanceReaderOf(const Picture& picture)
+        : pixels_(picture), width_(picture.width()), height_(picture.height()) {}
 
     int width() const { return width_; }
     int height() const { return height_; }
 
     // (x, y) must lie in the picture.
-    double at(int x, int y) const {
-        return Luminance(pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                                 static_cast<std::size_t>(x)]);
-    }
+    double at(int x, int y) const { return Luminance(pixels_.at(x, y)); }
 
     // True when a bilinear read at (x, y) stays at least `margin` pixels inside the picture.
     bool holds(double x, double y, double margin) const {
@@ -50,20 +65,21 @@ class LuminanceReader {
         y0 = y0 >= height_ - 1 ? height_ - 2 : y0;
         const double fx = x - x0;
         const double fy = y - y0;
-        const Pixel* row = pixels_ +
-                           static_cast<std::size_t>(y0) * static_cast<std::size_t>(width_) +
-                           static_cast<std::size_t>(x0);
-        const Pixel* next = row + width_;
-        const double top = Luminance(row[0]) + fx * (Luminance(row[1]) - Luminance(row[0]));
-        const double bottom = Luminance(next[0]) + fx * (Luminance(next[1]) - Luminance(next[0]));
+        const double topLeft = at(x0, y0);
+        const double bottomLeft = at(x0, y0 + 1);
+        const double top = topLeft + fx * (at(x0 + 1, y0) - topLeft);
+        const double bottom = bottomLeft + fx * (at(x0 + 1, y0 + 1) - bottomLeft);
         return top + fy * (bottom - top);
     }
 
   private:
-    const Pixel* pixels_;
+    Pixels pixels_;
     int width_;
     int height_;
 };
+
+template <class Pixel>
+using LuminanceReader = LuminanceReaderOf<StoredPixels<Pixel>>;
 
 // The derivative of the profile smoothed by a Gaussian of sigma samples (the profile convolved
 // with the derivative of that Gaussian), per sample. The first and last `Reach(sigma)` entries

@@ -15,8 +15,10 @@ PictureAnalysis AnalysePicture(const Image& picture) {
 }
 
 PictureAnalysis AnalysePicture(const DeepImage& picture) {
-    // The analysis of the 8-bit view, reading only the pixels it looks at.
-    const NarrowingView view(picture, EightBitScaleOf(picture));
+    return AnalysePicture(NarrowingView(picture, EightBitScaleOf(picture)));
+}
+
+PictureAnalysis AnalysePicture(const NarrowingView& view) {
     PictureAnalysis analysis;
     analysis.isColour = IsColourImage(view);
     analysis.found = analysis.isColour ? FindSolarDiskInGrey(view, analysis.table, analysis.fit)

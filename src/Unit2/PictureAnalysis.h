@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Unit2/DiskTypes.h"
+#include "Unit2/EightBitView.h"
 #include "Unit2/Image.h"
 
 namespace varno {
@@ -21,5 +22,7 @@ PictureAnalysis AnalysePicture(const Image& picture);
 // A deep picture is analysed through its 8-bit view (see EightBitView): a widened 8-bit
 // picture gives exactly the analysis of the 8-bit one.
 PictureAnalysis AnalysePicture(const DeepImage& picture);
+// The same on a view already made, which is read only where the analysis looks.
+PictureAnalysis AnalysePicture(const NarrowingView& view);
 
 }  // namespace varno

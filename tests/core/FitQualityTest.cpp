@@ -1,6 +1,8 @@
 // The verdict on a fit must be honest: good where the fit is right, not good where it is not.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -86,6 +88,35 @@ TEST(FitQualityTest, ADeepPictureIsFoundAtItsDepthOrThroughItsView) {
     EXPECT_FALSE(precise.limbPoints.empty());
     EXPECT_EQ(classic.analysis.fit, AnalysePicture(view).fit);
     EXPECT_TRUE(classic.limbPoints.empty());
+}
+
+// Reading the view only where the finders look must answer as the whole view does, verdict
+// and figures included; the bright-sky and coloured pictures take the other roads.
+TEST(FitQualityTest, ADeepPictureAnswersAsItsWholeViewDoes) {
+    testing::SunOptions dark;
+    dark.noise = 3.0;
+    testing::SunOptions coloured = dark;
+    coloured.green = 0.7;
+    coloured.blue = 0.4;
+    testing::SunOptions corona = dark;
+    corona.disturbances.coronaLevel = 120.0;
+    corona.disturbances.coronaScale = 25.0;
+    for (const auto& [name, sun] : {std::pair{"dark sky", dark}, std::pair{"coloured", coloured},
+                                    std::pair{"corona", corona}}) {
+        SCOPED_TRACE(name);
+        const DeepImage deep = testing::DrawDeepSyntheticSun(sun, 65535);
+        const Image view = EightBitView(deep);
+        for (const Finder finder : {Finder::Classic, Finder::Precise}) {
+            const CheckedAnalysis whole = AnalyseWithFinder(deep, view, finder);
+            const CheckedAnalysis read = AnalyseWithFinder(deep, finder);
+            EXPECT_EQ(read.analysis.fit, whole.analysis.fit);
+            EXPECT_EQ(read.analysis.table, whole.analysis.table);
+            EXPECT_EQ(read.analysis.isColour, whole.analysis.isColour);
+            EXPECT_EQ(read.quality.verdict, whole.quality.verdict);
+            EXPECT_EQ(read.quality.rmsPx, whole.quality.rmsPx);
+            EXPECT_EQ(read.quality.reason, whole.quality.reason);
+        }
+    }
 }
 
 TEST(FitQualityTest, TheGapIsTheWidestAngleBetweenNeighbours) {
