@@ -25,7 +25,14 @@ int ImageControl::pictureHeight() const {
 
 const varno::Image& ImageControl::picture() const {
     const auto* eight = std::get_if<varno::Image>(&picture_);
-    return eight != nullptr ? *eight : deepShown_;
+    if (eight != nullptr) {
+        return *eight;
+    }
+    if (deepShownStale_) {
+        deepShown_ = varno::ScreenPicture(picture_);
+        deepShownStale_ = false;
+    }
+    return deepShown_;
 }
 
 void ImageControl::setPicture(varno::Image picture) {
@@ -95,6 +102,7 @@ varno::PicturePixels ImageControl::takePicture() {
     varno::PicturePixels picture = std::move(picture_);
     picture_ = varno::Image();
     deepShown_ = varno::Image();
+    deepShownStale_ = false;
     update();
     return picture;
 }
@@ -106,11 +114,18 @@ void ImageControl::clear() {
 void ImageControl::RefreshShown(const varno::PixelRect* area) {
     if (!std::holds_alternative<varno::DeepImage>(picture_)) {
         deepShown_ = varno::Image();
+        deepShownStale_ = false;
         return;
     }
-    if (area == nullptr || deepShown_.width() != pictureWidth() ||
+    if (!isVisible()) {
+        deepShown_ = varno::Image();
+        deepShownStale_ = true;
+        return;
+    }
+    if (area == nullptr || deepShownStale_ || deepShown_.width() != pictureWidth() ||
         deepShown_.height() != pictureHeight()) {
         deepShown_ = varno::ScreenPicture(picture_);
+        deepShownStale_ = false;
         return;
     }
     varno::RefreshScreenPicture(deepShown_, std::get<varno::DeepImage>(picture_), *area);
@@ -142,6 +157,15 @@ void ImageControl::setGuide(std::optional<varno::DiskFit> circle) {
 }
 
 void ImageControl::Wrap() {
+    if (!isVisible()) {
+        view_ = QImage();  // wrapped when it is first painted
+        reduced_ = QImage();
+        return;
+    }
+    WrapShownPixels();
+}
+
+void ImageControl::WrapShownPixels() {
     const varno::Image& shown = picture();
     if (shown.empty()) {
         reduced_ = QImage();
@@ -156,6 +180,9 @@ void ImageControl::Wrap() {
 }
 
 void ImageControl::paintEvent(QPaintEvent* event) {
+    if (view_.isNull()) {
+        WrapShownPixels();  // a hidden control is painted too when it is grabbed
+    }
     if (view_.isNull()) {
         return;
     }

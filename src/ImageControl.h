@@ -66,6 +66,9 @@ class ImageControl : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // Points view_ at the shown 8-bit pixels; Wrap leaves it empty in a hidden control, which
+    // then wraps them when it is first painted.
+    void WrapShownPixels();
     void Wrap();
     // Brings the 8-bit copy of a deep picture up to date inside area (all of it when empty).
     void RefreshShown(const varno::PixelRect* area);
@@ -76,8 +79,11 @@ class ImageControl : public QWidget {
     void RefreshReduced(const QRect& changed);
 
     varno::PicturePixels picture_;
-    // The 8-bit copy of a deep picture; empty for an 8-bit one, which is shown as it is.
-    varno::Image deepShown_;
+    // The 8-bit copy of a deep picture; empty for an 8-bit one, which is shown as it is. A
+    // hidden control (the reference and scratch pictures) makes it only when it is asked for:
+    // a 24-megapixel picture's copy takes 96 MB.
+    mutable varno::Image deepShown_;
+    mutable bool deepShownStale_ = false;
     // Reads the shown pixels in place; reset whenever picture_ changes.
     QImage view_;
     double scale_ = 1.0;

@@ -3,6 +3,7 @@
 #include <QPixmap>
 
 #include "ImageControl.h"
+#include "Unit2/AnyDepth.h"
 #include "WindowTest.h"
 
 namespace varno::testing {
@@ -50,6 +51,32 @@ class PaintRecorder : public QObject {
         return false;
     }
 };
+
+// A hidden control makes the 8-bit copy of a deep picture only when asked: what it gives, and
+// what it paints when grabbed, must still be the picture's screen pixels, also after a drawing.
+TEST_F(ImageControlTest, HiddenDeepPicture_GivesAndPaintsItsScreenPixels) {
+    DeepImage deep(6, 4);
+    for (int i = 0; i < 24; ++i) {
+        deep.mutablePixels()[static_cast<std::size_t>(i)] =
+            PackDeepColour(i * 2700, 65535 - i * 1000, (i * 9000) % 65536);
+    }
+    ImageControl control;
+    control.resize(8, 6);
+    control.setPicture(PicturePixels(deep));
+    ASSERT_FALSE(control.isVisible());
+    EXPECT_EQ(control.picture(), ScreenPicture(PicturePixels(deep)));
+    control.drawOnPixels([](PicturePixels& pixels) {
+        std::get<DeepImage>(pixels).setPixel(2, 1, DeepGrey(65535));
+        return PixelRect{2, 1, 3, 2};
+    });
+    const PicturePixels drawn = control.pixels();
+    EXPECT_EQ(control.picture(), ScreenPicture(drawn));
+    const QImage shown = control.grab().toImage();
+    const PackedColour white = control.picture().pixel(2, 1);
+    EXPECT_EQ(shown.pixelColor(2, 1), QColor(RedOf(white), GreenOf(white), BlueOf(white)));
+    const PackedColour corner = control.picture().pixel(5, 3);
+    EXPECT_EQ(shown.pixelColor(5, 3), QColor(RedOf(corner), GreenOf(corner), BlueOf(corner)));
+}
 
 TEST_F(ImageControlTest, ChangedRectangle_RepaintsJustThatRectangle) {
     ImageControl control;
