@@ -23,6 +23,7 @@
 #include "batch/Varno.h"
 #include "platform/BitmapFile.h"
 #include "platform/BmpWriter.h"
+#include "platform/PictureFile.h"
 
 namespace varno::batch {
 namespace {
@@ -262,6 +263,74 @@ TEST_F(VarnoSunFramingTest, GridAndCompassLieOnTheFramedDisk) {
             }
         }
         EXPECT_GT(differing, 2000);
+    }
+}
+
+// A 16-bit colour picture stays 16-bit and coloured through north up, the framing and the
+// grid, whose lines are the overlay colour widened.
+TEST_F(VarnoSunFramingTest, DeepColourPictureKeepsDepthAndColourUnderTheGrid) {
+    testing::SunOptions sun = SunDrawn();
+    sun.green = 0.8;
+    sun.blue = 0.4;
+    const Image eight = testing::DrawSyntheticSun(sun);
+    DeepImage deep(eight.width(), eight.height());
+    for (int y = 0; y < deep.height(); ++y) {
+        for (int x = 0; x < deep.width(); ++x) {
+            const PackedColour c = eight.pixel(x, y);
+            // Levels between those of 8 bits, which a narrowing on the way would lose.
+            deep.setPixel(
+                x, y,
+                PackDeepColour(RedOf(c) * 256 + 77, GreenOf(c) * 256 + 77, BlueOf(c) * 256 + 77));
+        }
+    }
+    const std::string deepInput = path("deep.png");
+    SavePicture(QString::fromStdString(deepInput), deep, PictureFormat::Png, {});
+    const std::string output = path("deep_out.png");
+    std::vector<std::string> args{"create",
+                                  "--settings",
+                                  path("none.dat"),
+                                  deepInput,
+                                  "-o",
+                                  output,
+                                  "--size",
+                                  std::to_string(kSide) + "x" + std::to_string(kSide),
+                                  "--no-border",
+                                  "--text-tl",
+                                  "",
+                                  "--text-tr",
+                                  "",
+                                  "--text-br",
+                                  "",
+                                  "--time",
+                                  kTime,
+                                  "--camera-angle",
+                                  Exactly(kCameraAngle),
+                                  "--north-up",
+                                  "--centre",
+                                  "exact",
+                                  "--radius",
+                                  std::to_string(kRadius),
+                                  "--sampler",
+                                  "lanczos3",
+                                  "--grid",
+                                  "--overlay-colour",
+                                  "#FF0000"};
+    const RunResult run = RunTool(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Picture framed = OpenPicture(QString::fromStdString(output));
+    EXPECT_EQ(framed.source.bitsPerSample, 16);
+    const DeepImage* pixels = std::get_if<DeepImage>(&framed.pixels);
+    ASSERT_NE(pixels, nullptr);
+    ASSERT_EQ(pixels->width(), kSide);
+    const int centre = static_cast<int>(kCentre);
+    // Inside a grid cell, near the centre: the disk's colour at 16 bits.
+    const DeepColour middle = pixels->pixel(centre + 25, centre + 25);
+    EXPECT_GT(DeepRedOf(middle), DeepGreenOf(middle) + 5000);
+    EXPECT_GT(DeepGreenOf(middle), DeepBlueOf(middle) + 5000);
+    EXPECT_NE(DeepRedOf(middle) % 257, 0);
+    // The central meridian, upright through the centre.
+    for (int dy = -150; dy <= 150; dy += 10) {
+        EXPECT_EQ(pixels->pixel(centre, centre + dy), PackDeepColour(0xFFFF, 0, 0)) << dy;
     }
 }
 
