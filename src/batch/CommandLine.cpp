@@ -612,7 +612,7 @@ Command ParseCreate(ArgumentReader& reader, int defaultJobs) {
 }
 
 bool IsAnimationName(const std::string& name) {
-    for (const char* ending : {".mp4", ".webm", ".gif"}) {
+    for (const char* ending : {".mp4", ".webm", ".gif", ".mkv"}) {
         if (name.size() > std::strlen(ending) && name.ends_with(ending)) {
             return true;
         }
@@ -649,7 +649,7 @@ Command ParseAnimate(ArgumentReader& reader, int defaultJobs) {
         Wrong("varno animate needs at least one FILE");
     }
     if (!IsAnimationName(command.create.output)) {
-        Wrong("varno animate needs -o NAME.mp4, NAME.webm or NAME.gif");
+        Wrong("varno animate needs -o NAME.mp4, NAME.webm, NAME.gif or NAME.mkv");
     }
     return command;
 }

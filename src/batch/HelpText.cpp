@@ -252,16 +252,19 @@ Options:
 Exit status: 0, or 2 for wrong usage (a TIME that is no date and time).
 )";
 
-constexpr const char* kAnimateHelp = R"(Usage: varno animate [OPTION]... FILE... -o NAME.mp4|NAME.webm|NAME.gif
+constexpr const char* kAnimateHelp = R"(Usage: varno animate [OPTION]... FILE... -o NAME.mp4|NAME.webm|NAME.gif|NAME.mkv
 
 Frames every file as 'varno create' does with the same options (see varno create --help;
 --centre exact --radius N keeps the disk still and of one size; --north-up, --grid and
 --compass follow each picture's time), orders the frames by the time each picture was
 taken (--time, else its FITS or EXIF header, else its file name, else its modification
 time; pictures of one time keep the order given) and writes
-them as one animation through FFmpeg's libraries: H.264 in MP4, VP9 in WebM, or GIF. MP4
-and WebM need even sides: an odd width or height gets one black column or row more. The
-animation appears under its name only when it is complete.
+them as one animation through FFmpeg's libraries: H.264 in MP4, VP9 in WebM, GIF, or
+lossless FFV1 in Matroska (MKV). The frames are made at the pictures' depth; MKV keeps 16
+bits per channel (8-bit pictures are stored widened, v x 257), the others hold 8 bits,
+rounded from v / 257 as the frame is encoded. MP4 and WebM need even sides: an odd width or
+height gets one black column or row more. The animation appears under its name only when
+it is complete.
 
 Options:
   -o, --output FILE  the animation; its ending chooses the format

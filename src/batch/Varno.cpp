@@ -497,16 +497,16 @@ class FrameSequence {
 
     // Throws the writer's Failure for a frame that could not be encoded, after which
     // nothing more is written.
-    void deliver(std::size_t index, std::optional<Image> frame) {
+    void deliver(std::size_t index, std::optional<PicturePixels> frame) {
         const std::lock_guard lock(mutex_);
         ready_[index] = std::move(frame);
         delivered_.insert(index);
         while (delivered_.contains(next_)) {
-            std::optional<Image> now = std::exchange(ready_[next_], std::nullopt);
+            std::optional<PicturePixels> now = std::exchange(ready_[next_], std::nullopt);
             delivered_.erase(next_++);
             if (now && !failure_) {
                 try {
-                    writer_.addFrame(*now);
+                    std::visit([&](const auto& frame) { writer_.addFrame(frame); }, *now);
                 } catch (const Failure& failure) {
                     failure_ = failure.what();
                 }
@@ -518,7 +518,7 @@ class FrameSequence {
   private:
     AnimationWriter& writer_;
     std::mutex mutex_;
-    std::vector<std::optional<Image>> ready_;
+    std::vector<std::optional<PicturePixels>> ready_;
     std::set<std::size_t> delivered_;
     std::size_t next_ = 0;
     std::optional<std::string> failure_;
@@ -556,14 +556,14 @@ int RunAnimate(const AnimateCommand& animate, Console console) {
     FrameSequence sequence(*writer, files.size());
     const auto reports =
         RunFiles(files, command.report, console, true, [&](std::size_t i, FileReport& report) {
-            std::optional<Image> frame;
+            std::optional<PicturePixels> frame;
             try {
                 PreparedPicture prepared = PreparePicture(command, options, report);
                 if (command.skipDoubtful && !report.fitNote.empty()) {
                     report.status = FileStatus::Skipped;
                     report.message = kFitLeftOut + report.fitNote;
                 } else {
-                    const ChosenOutput chosen =
+                    ChosenOutput chosen =
                         CreateChosenOutput(std::move(prepared.picture.pixels), prepared.options,
                                            {command.framing, command.textStyle}, command.rotate,
                                            prepared.sun ? &*prepared.sun : nullptr, command.finder,
@@ -573,8 +573,8 @@ int RunAnimate(const AnimateCommand& animate, Console console) {
                         report.status = FileStatus::Refused;
                         report.message = *chosen.created.refusal;
                     } else {
-                        // Animations are 8-bit: a deep frame is shown as the screen shows it.
-                        frame = ScreenPicture(chosen.created.output);
+                        // At its depth: the writer narrows it only for an 8-bit format.
+                        frame = std::move(chosen.created.output);
                         report.outputFile = command.output;
                     }
                 }

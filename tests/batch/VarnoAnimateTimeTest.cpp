@@ -1,6 +1,6 @@
 // `varno animate` with the pictures' own times and --time, and --skip-doubtful, as create
 // takes them: frames ordered by the FITS headers' times, a given time keeping the order
-// given, and doubtful fits left out and listed.
+// given, doubtful fits left out and listed, and deep frames kept at 16 bits in Matroska.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -11,6 +11,7 @@
 
 #include "AnimationProbe.h"
 #include "SyntheticSun.h"
+#include "Unit2/AnyDepth.h"
 #include "batch/Varno.h"
 #include "platform/BmpWriter.h"
 #include "platform/PictureFile.h"
@@ -137,6 +138,56 @@ TEST_F(VarnoAnimateTimeTest, DoubtfulFitsAreLeftOutAndListed) {
     for (const std::string& part :
          {std::string("skipped: 1"), files[1] + ": disk fit ", std::string("2 frames")}) {
         EXPECT_NE(skipping.err.find(part), std::string::npos) << part << " in\n" << skipping.err;
+    }
+}
+
+// The frames of a 16-bit series in Matroska are the very pixels `varno create` writes for
+// each picture with the same options.
+TEST_F(VarnoAnimateTimeTest, DeepFramesKeepTheirSixteenBitsInMatroska) {
+    std::vector<std::string> files;
+    for (int i = 0; i < 3; ++i) {
+        const Image eight = FlatSun(120.0 + 40.0 * i, 0.9 * i);
+        DeepImage deep(eight.width(), eight.height());
+        for (int y = 0; y < deep.height(); ++y) {
+            for (int x = 0; x < deep.width(); ++x) {
+                const PackedColour c = eight.pixel(x, y);
+                deep.setPixel(x, y,
+                              PackDeepColour(RedOf(c) * 256 + 3 * i, GreenOf(c) * 256 + 91,
+                                             BlueOf(c) * 256 + 200));
+            }
+        }
+        files.push_back(path("sun_2024-05-03_08-0" + std::to_string(i) + "-00.png"));
+        SavePicture(QString::fromStdString(files.back()), deep, PictureFormat::Png, {});
+    }
+    const std::vector<std::string> framing{"--centre",   "exact",          "--radius",
+                                           "120",        "--sampler",      "bicubic",
+                                           "--north-up", "--camera-angle", "40"};
+    const RunResult run = animate({files[2], files[0], files[1]}, path("day.mkv"), framing);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const testing::AnimationFacts facts = testing::ProbeAnimation(path("day.mkv"));
+    EXPECT_EQ(facts.codec, "ffv1");
+    ASSERT_EQ(facts.rgb16.size(), files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string output = path("created_" + std::to_string(i) + ".png");
+        std::vector<std::string> args{
+            "create",  "--settings",  path("none.dat"), files[i], "-o",        output, "--size",
+            "320x320", "--no-border", "--text-tl",      "",       "--text-tr", "",     "--text-br",
+            ""};
+        args.insert(args.end(), framing.begin(), framing.end());
+        ASSERT_EQ(RunTool(args).status, 0) << files[i];
+        const Picture created = OpenPicture(QString::fromStdString(output));
+        const DeepImage* deep = std::get_if<DeepImage>(&created.pixels);
+        ASSERT_NE(deep, nullptr);
+        std::vector<std::uint16_t> rgb;
+        for (int y = 0; y < deep->height(); ++y) {
+            for (int x = 0; x < deep->width(); ++x) {
+                const DeepColour c = deep->pixel(x, y);
+                rgb.insert(rgb.end(), {static_cast<std::uint16_t>(DeepRedOf(c)),
+                                       static_cast<std::uint16_t>(DeepGreenOf(c)),
+                                       static_cast<std::uint16_t>(DeepBlueOf(c))});
+            }
+        }
+        EXPECT_TRUE(facts.rgb16[i] == rgb) << "frame " << i;
     }
 }
 

@@ -37,6 +37,24 @@ double MeanLevel(const AVFrame& frame) {
     return sum / static_cast<double>(grey.size());
 }
 
+// The planes of a GBRP16 frame as R, G, B per pixel.
+std::vector<std::uint16_t> Rgb16(const AVFrame& frame) {
+    std::vector<std::uint16_t> rgb;
+    rgb.reserve(static_cast<std::size_t>(frame.width) * frame.height * 3);
+    for (int y = 0; y < frame.height; ++y) {
+        const auto* g =
+            reinterpret_cast<const std::uint16_t*>(frame.data[0] + y * frame.linesize[0]);
+        const auto* b =
+            reinterpret_cast<const std::uint16_t*>(frame.data[1] + y * frame.linesize[1]);
+        const auto* r =
+            reinterpret_cast<const std::uint16_t*>(frame.data[2] + y * frame.linesize[2]);
+        for (int x = 0; x < frame.width; ++x) {
+            rgb.insert(rgb.end(), {r[x], g[x], b[x]});
+        }
+    }
+    return rgb;
+}
+
 }  // namespace
 
 AnimationFacts ProbeAnimation(const std::string& path) {
@@ -67,6 +85,9 @@ AnimationFacts ProbeAnimation(const std::string& path) {
     const auto drain = [&] {
         while (avcodec_receive_frame(codec.get(), frame.get()) == 0) {
             facts.levels.push_back(MeanLevel(*frame));
+            if (frame->format == AV_PIX_FMT_GBRP16LE) {
+                facts.rgb16.push_back(Rgb16(*frame));
+            }
             ++facts.frames;
         }
     };
