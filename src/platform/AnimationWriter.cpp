@@ -3,6 +3,7 @@
 // for the 8-bit formats; the lossless one gets its 16-bit planes filled directly.
 #include "platform/AnimationWriter.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <system_error>
 #include <type_traits>
@@ -104,9 +105,13 @@ struct AnimationWriter::Encoder {
     void fillPlanes(const BasicImage<Pixel>& picture) {
         makeWritable();
         for (int y = 0; y < picture.height(); ++y) {
-            auto* g = reinterpret_cast<std::uint16_t*>(frame->data[0] + y * frame->linesize[0]);
-            auto* b = reinterpret_cast<std::uint16_t*>(frame->data[1] + y * frame->linesize[1]);
-            auto* r = reinterpret_cast<std::uint16_t*>(frame->data[2] + y * frame->linesize[2]);
+            const auto plane = [&](int i) {
+                const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(y) * frame->linesize[i];
+                return reinterpret_cast<std::uint16_t*>(frame->data[i] + offset);
+            };
+            std::uint16_t* g = plane(0);
+            std::uint16_t* b = plane(1);
+            std::uint16_t* r = plane(2);
             const auto row = picture.row(y);
             for (std::size_t x = 0; x < row.size(); ++x) {
                 const DeepColour c = [&] {

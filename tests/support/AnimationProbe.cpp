@@ -1,6 +1,7 @@
 // Demuxing and decoding every frame, then a grey conversion for its mean level.
 #include "AnimationProbe.h"
 
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 
@@ -42,12 +43,13 @@ std::vector<std::uint16_t> Rgb16(const AVFrame& frame) {
     std::vector<std::uint16_t> rgb;
     rgb.reserve(static_cast<std::size_t>(frame.width) * frame.height * 3);
     for (int y = 0; y < frame.height; ++y) {
-        const auto* g =
-            reinterpret_cast<const std::uint16_t*>(frame.data[0] + y * frame.linesize[0]);
-        const auto* b =
-            reinterpret_cast<const std::uint16_t*>(frame.data[1] + y * frame.linesize[1]);
-        const auto* r =
-            reinterpret_cast<const std::uint16_t*>(frame.data[2] + y * frame.linesize[2]);
+        const auto plane = [&](int i) {
+            const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(y) * frame.linesize[i];
+            return reinterpret_cast<const std::uint16_t*>(frame.data[i] + offset);
+        };
+        const std::uint16_t* g = plane(0);
+        const std::uint16_t* b = plane(1);
+        const std::uint16_t* r = plane(2);
         for (int x = 0; x < frame.width; ++x) {
             rgb.insert(rgb.end(), {r[x], g[x], b[x]});
         }
