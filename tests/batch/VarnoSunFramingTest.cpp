@@ -182,7 +182,10 @@ TEST_F(VarnoSunFramingTest, NorthUpWithExactFramingCentresScalesAndTurnsInOnePas
     RecordProperty("centre_error_px", Exactly(std::hypot(disk.x - kCentre, disk.y - kCentre)));
     RecordProperty("radius_error_px", Exactly(disk.radius - kRadius));
     // The marked solar north points up.
-    EXPECT_NEAR(SpotAngle(framed, disk.x, disk.y, disk.radius), 0.0, 0.05);
+    const double spotAngle = SpotAngle(framed, disk.x, disk.y, disk.radius);
+    EXPECT_NEAR(spotAngle, 0.0, 0.05);
+    RecordProperty("solar_north_deg", Exactly(spotAngle));
+    RecordProperty("turn_deg", Exactly(NorthUpRotation(sky_, sun_.P)));
 
     // North up is the turn by its angle in the same one pass: the very pixels of a typed
     // angle of that size.
