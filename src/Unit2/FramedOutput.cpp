@@ -59,6 +59,17 @@ FramedCutOf<Picture> FrameOutput(const Picture& picture, const DiskFit& fit, boo
     if (cut.refusal) {
         return cut;
     }
+    cut.output =
+        ExactFraming(picture, FramingRequestOf(fit, frame, options, turn), options.sampler);
+    PaintBorderOn(cut.output, frame);
+    return cut;
+}
+
+}  // namespace
+
+FramingRequest FramingRequestOf(const DiskFit& fit, const OutputFrame& frame,
+                                const FramingOptions& options, const FramingTurn& turn) {
+    const OutputSize size = OutputSizeOf(frame);
     FramingRequest request;
     request.X0 = fit.X0;
     request.Y0 = fit.Y0;
@@ -68,12 +79,8 @@ FramedCutOf<Picture> FrameOutput(const Picture& picture, const DiskFit& fit, boo
     request.flip = turn.flip;
     request.width = static_cast<int>(size.SX);
     request.height = static_cast<int>(size.SY);
-    cut.output = ExactFraming(picture, request, options.sampler);
-    PaintBorderOn(cut.output, frame);
-    return cut;
+    return request;
 }
-
-}  // namespace
 
 void PaintBorder(Image& output, const OutputFrame& frame) {
     PaintBorderOn(output, frame);

@@ -56,6 +56,11 @@ FramedCutOf<DeepImage> FrameOutputImage(const DeepImage& picture, const DiskFit&
                                         bool diskFound, const OutputFrame& frame,
                                         const FramingOptions& options, const FramingTurn& turn);
 
+// The request FrameOutputImage samples with: the output size of the frame, centred on the
+// fitted disk, scaled to the chosen radius, turned, mirrored or flipped by the turn.
+FramingRequest FramingRequestOf(const DiskFit& fit, const OutputFrame& frame,
+                                const FramingOptions& options, const FramingTurn& turn);
+
 // The four border bands of the frame, when it is on, over the output.
 void PaintBorder(Image& output, const OutputFrame& frame);
 void PaintBorder(DeepImage& output, const OutputFrame& frame);

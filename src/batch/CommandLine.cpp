@@ -602,13 +602,6 @@ Command ParseCreate(ArgumentReader& reader, int defaultJobs) {
     if (command.output.empty()) {
         Wrong("varno create needs -o DIR (or -o FILE.bmp for one input)");
     }
-    // The Sun's turn and overlays are steps of the 1:1 road; the exact road and the anchored
-    // texts do not take them yet.
-    if ((command.sun.northUp || command.sun.gridStep || command.sun.compass) &&
-        (command.framing.exact() || !(command.textStyle == TextStyle{}))) {
-        Wrong("--north-up, --grid and --compass do not yet combine with --centre exact, "
-              "--radius, a framing --sampler, --anchor corners or --text-size");
-    }
     // Several outputs in a directory named like a file are more likely a slip than meant; a
     // final "/" says that the directory is meant.
     if (command.files.size() > 1 && PictureExtensionOf(command.output)) {
@@ -619,7 +612,7 @@ Command ParseCreate(ArgumentReader& reader, int defaultJobs) {
 }
 
 bool IsAnimationName(const std::string& name) {
-    for (const char* ending : {".mp4", ".webm", ".gif"}) {
+    for (const char* ending : {".mp4", ".webm", ".gif", ".mkv"}) {
         if (name.size() > std::strlen(ending) && name.ends_with(ending)) {
             return true;
         }
@@ -646,8 +639,6 @@ Command ParseAnimate(ArgumentReader& reader, int defaultJobs) {
                 Wrong(arg + ": " + text + " is not a frame rate from 1 to 120");
             }
             command.fps = fps;
-        } else if (arg == "--skip-doubtful") {
-            Wrong(arg + " needs the fit's quality, which this version does not judge yet");
         } else if (arg == "--suffix") {
             UnknownOption(arg, "animate");
         } else {
@@ -658,7 +649,7 @@ Command ParseAnimate(ArgumentReader& reader, int defaultJobs) {
         Wrong("varno animate needs at least one FILE");
     }
     if (!IsAnimationName(command.create.output)) {
-        Wrong("varno animate needs -o NAME.mp4, NAME.webm or NAME.gif");
+        Wrong("varno animate needs -o NAME.mp4, NAME.webm, NAME.gif or NAME.mkv");
     }
     return command;
 }

@@ -28,7 +28,10 @@ struct ChosenOutput {
 // cut. With exact framing: opening (analysis and the overlays the options ask for), the output
 // framed around the fitted disk with the press of "Rotate Image" folded into the same pass
 // when rotate is set, the border and the texts, and the analysis of the output. The picture
-// keeps its depth; every analysis is the finder's. Needs a QGuiApplication for the texts.
+// keeps its depth; every analysis is the finder's. With the Sun's steps, north up is folded
+// into the same pass (or, without exact framing, is one more press as on the window's road),
+// and the grid and compass are drawn last on the output, on the disk and sky carried through
+// the turns, the scale and the cut. Needs a QGuiApplication for the texts.
 ChosenOutput CreateChosenOutput(PicturePixels picture, const OutputOptions& options,
                                 const OutputChoices& choices, bool rotate, const SunSteps* sun,
                                 Finder finder, const PictureAnalysis* input = nullptr);

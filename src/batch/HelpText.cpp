@@ -175,6 +175,8 @@ The Sun's orientation (from the observation time, see varno sun):
 A flip or mirror of --rotate is taken into account: a mirror image turns the sense of P and
 of east. Grid and compass are drawn after the cut, so they follow every turn and the cut. A
 time outside 1900 to 2100 adds a note that the values are out of their tested range.
+With exact framing, north up joins the turn, the shift and the scale in the one resampling
+pass, and the grid and compass are drawn on the framed, scaled disk.
 
 Exact framing (one resampling pass instead of the 1:1 cut; any of these options selects it):
       --centre exact        put the fitted disk centre on the output's centre to a fraction
@@ -250,14 +252,19 @@ Options:
 Exit status: 0, or 2 for wrong usage (a TIME that is no date and time).
 )";
 
-constexpr const char* kAnimateHelp = R"(Usage: varno animate [OPTION]... FILE... -o NAME.mp4|NAME.webm|NAME.gif
+constexpr const char* kAnimateHelp = R"(Usage: varno animate [OPTION]... FILE... -o NAME.mp4|NAME.webm|NAME.gif|NAME.mkv
 
 Frames every file as 'varno create' does with the same options (see varno create --help;
---centre exact --radius N keeps the disk still and of one size), orders the frames by the
-time each picture was taken (from its file name, else its modification time) and writes
-them as one animation through FFmpeg's libraries: H.264 in MP4, VP9 in WebM, or GIF. MP4
-and WebM need even sides: an odd width or height gets one black column or row more. The
-animation appears under its name only when it is complete.
+--centre exact --radius N keeps the disk still and of one size; --north-up, --grid and
+--compass follow each picture's time), orders the frames by the time each picture was
+taken (--time, else its FITS or EXIF header, else its file name, else its modification
+time; pictures of one time keep the order given) and writes
+them as one animation through FFmpeg's libraries: H.264 in MP4, VP9 in WebM, GIF, or
+lossless FFV1 in Matroska (MKV). The frames are made at the pictures' depth; MKV keeps 16
+bits per channel (8-bit pictures are stored widened, v x 257), the others hold 8 bits,
+rounded from v / 257 as the frame is encoded. MP4 and WebM need even sides: an odd width or
+height gets one black column or row more. The animation appears under its name only when
+it is complete.
 
 Options:
   -o, --output FILE  the animation; its ending chooses the format
@@ -265,9 +272,12 @@ Options:
       --overwrite    replace an existing animation
   and the output, framing, text and report options of varno create.
 
+      --skip-doubtful  leave out the pictures whose disk fit is not good; they are listed
+                     in the summary as skipped
+
 A file that cannot be read or whose output is refused is named in the summary; the other
-files still make the animation. Exit status: 0 when every file became a frame, 1 when any
-did not or the animation could not be written, 2 for wrong usage.
+files still make the animation. Exit status: 0 when every file became a frame or was
+skipped, 1 when any did not or the animation could not be written, 2 for wrong usage.
 
 Example:
   varno animate day/*.bmp -o day.mp4 --centre exact --radius 480 --size 1024x1024 \

@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <optional>
 #include <ostream>
 #include <set>
+#include <span>
 #include <thread>
 
 #include "Unit2/AnyDepth.h"
@@ -286,6 +288,43 @@ std::string StatusJson(const char* status, const std::string& input) {
     return std::string("{\"status\":\"") + status + "\",\"input\":" + JsonString(Utf8(input));
 }
 
+// A picture opened and made ready for its output as create makes it: its observation time,
+// the Sun at that time when anything asks for it, the corner texts expanded, and the
+// finder's analysis with its quality (in the report too, with the time's note).
+struct PreparedPicture {
+    Picture picture;
+    OutputOptions options;
+    std::optional<ObservationTime> observed;
+    std::optional<SunSteps> sun;
+    CheckedAnalysis checked;
+};
+
+PreparedPicture PreparePicture(const CreateCommand& command, const OutputOptions& commandOptions,
+                               FileReport& report) {
+    PreparedPicture prepared{OpenPicture(FileSystemName(report.file)), commandOptions, {}, {}, {}};
+    prepared.observed = FileObservationTime(report.file, command.sun.time, prepared.picture.facts);
+    const CornerTextFields fields =
+        FieldsOf(report.file, prepared.options.texts, prepared.observed);
+    SunTextFields sunFields;
+    if (prepared.observed) {
+        prepared.sun = SunStepsOf(command.sun, prepared.options.texts, *prepared.observed);
+    }
+    if (prepared.sun) {
+        sunFields = SunFieldsOf(prepared.sun->sun, prepared.observed->utcSeconds);
+        report.note = TimeNote(*prepared.observed, &prepared.sun->sun);
+    }
+    for (CornerText& text : prepared.options.texts) {
+        text.Text = ExpandCornerText(text.Text, fields, sunFields);
+    }
+    prepared.checked = AnalyseWithFinder(prepared.picture.pixels, command.finder);
+    report.diskFound = prepared.checked.analysis.found;
+    report.fitNote = FitNote(prepared.checked.quality);
+    return prepared;
+}
+
+// The status and message of a file left out for its fit.
+constexpr const char* kFitLeftOut = "disk fit ";
+
 void CreateOne(const CreateCommand& command, const OutputOptions& commandOptions,
                const PlannedOutput& plan, FileReport& report) {
     std::optional<std::string> inputJson;
@@ -319,40 +358,23 @@ void CreateOne(const CreateCommand& command, const OutputOptions& commandOptions
         return notDone(FileStatus::Skipped, *plan.skip);
     }
     try {
-        Picture picture = OpenPicture(FileSystemName(report.file));
-        OutputOptions options = commandOptions;
-        const std::optional<ObservationTime> observed =
-            FileObservationTime(report.file, command.sun.time, picture.facts);
-        const CornerTextFields fields = FieldsOf(report.file, options.texts, observed);
-        std::optional<SunSteps> sun;
-        SunTextFields sunFields;
-        if (observed) {
-            sun = SunStepsOf(command.sun, options.texts, *observed);
-        }
-        if (sun) {
-            sunFields = SunFieldsOf(sun->sun, observed->utcSeconds);
-            report.note = TimeNote(*observed, &sun->sun);
-        }
-        for (CornerText& text : options.texts) {
-            text.Text = ExpandCornerText(text.Text, fields, sunFields);
-        }
-        const int width = picture.width();
-        const int height = picture.height();
+        PreparedPicture prepared = PreparePicture(command, commandOptions, report);
+        const Picture& picture = prepared.picture;
+        const std::optional<ObservationTime>& observed = prepared.observed;
+        const CheckedAnalysis& checked = prepared.checked;
         // The input's fit and its quality first: a doubtful one may leave the file out.
-        const CheckedAnalysis checked = AnalyseWithFinder(picture.pixels, command.finder);
-        report.diskFound = checked.analysis.found;
-        report.fitNote = FitNote(checked.quality);
         if (command.report.json) {
-            inputJson = WithSourceFields(
-                AnalysisJson(Utf8(report.file), width, height, checked, command.finder),
-                picture.source);
+            inputJson = WithSourceFields(AnalysisJson(Utf8(report.file), picture.width(),
+                                                      picture.height(), checked, command.finder),
+                                         picture.source);
         }
         if (command.skipDoubtful && !report.fitNote.empty()) {
-            return notDone(FileStatus::Skipped, "disk fit " + report.fitNote);
+            return notDone(FileStatus::Skipped, kFitLeftOut + report.fitNote);
         }
         const ChosenOutput chosen = CreateChosenOutput(
-            std::move(picture.pixels), options, {command.framing, command.textStyle},
-            command.rotate, sun ? &*sun : nullptr, command.finder, &checked.analysis);
+            std::move(prepared.picture.pixels), prepared.options,
+            {command.framing, command.textStyle}, command.rotate,
+            prepared.sun ? &*prepared.sun : nullptr, command.finder, &checked.analysis);
         const CreatedPicture& created = chosen.created;
         report.textsCut = TextsCutText(chosen.cutTexts);
         if (created.refusal) {
@@ -419,29 +441,50 @@ int RunCreate(const CreateCommand& command, Console console) {
     return AnyWith(reports, {FileStatus::Failed, FileStatus::Refused}) ? 1 : 0;
 }
 
-// The moment a picture was taken, for the order of the frames: from the file name, else the
-// file's modification time.
-PictureTime ObservationTime(const std::string& file) {
-    const QFileInfo info(FileSystemName(file));
-    if (const auto fromName = PictureTimeFromName(info.fileName().toStdString())) {
-        return *fromName;
+// What a file's header says of its time, for the order of the frames. Only FITS and JPEG
+// headers carry a time, so other pictures are not opened for it; a file that cannot be read
+// tells nothing here and fails later with its message.
+PictureFacts HeaderTimeFacts(const std::string& file) {
+    QFile opened(FileSystemName(file));
+    if (!opened.open(QIODevice::ReadOnly)) {
+        return {};
     }
-    return PictureTimeFromUnixSeconds(info.lastModified().toSecsSinceEpoch());
+    const QByteArray head = opened.read(16);
+    opened.close();
+    const auto format =
+        FormatOfContent(std::span(reinterpret_cast<const std::uint8_t*>(head.constData()),
+                                  static_cast<std::size_t>(head.size())));
+    if (format != PictureFormat::Fits && format != PictureFormat::Jpeg) {
+        return {};
+    }
+    try {
+        return OpenPicture(FileSystemName(file)).facts;
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
-// The files in the order of their times; files of one time keep the order given.
-std::vector<std::string> InTimeOrder(const std::vector<std::string>& files) {
-    using Key = std::array<int, 6>;
-    std::vector<std::pair<Key, std::string>> timed;
-    for (const std::string& file : files) {
-        const PictureTime t = ObservationTime(file);
-        timed.push_back({Key{t.year, t.month, t.day, t.hour, t.minute, t.second}, file});
+// The files in the order of their observation times, found as create finds them (given,
+// header, file name, modification time); files of one time, or without one, keep the order
+// given.
+std::vector<std::string> InTimeOrder(const std::vector<std::string>& files,
+                                     const std::optional<double>& given, int jobs) {
+    if (given) {
+        return files;  // one time for every file
     }
-    std::stable_sort(timed.begin(), timed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<double> times(files.size(), 0.0);
+    RunJobs(files.size(), std::min<int>(jobs, static_cast<int>(files.size())), [&](std::size_t i) {
+        const auto time = FileObservationTime(files[i], std::nullopt, HeaderTimeFacts(files[i]));
+        times[i] = time ? time->utcSeconds : 0.0;
+    });
+    std::vector<std::size_t> order(files.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return times[a] < times[b]; });
     std::vector<std::string> ordered;
-    for (auto& [key, file] : timed) {
-        ordered.push_back(std::move(file));
+    ordered.reserve(files.size());
+    for (const std::size_t i : order) {
+        ordered.push_back(files[i]);
     }
     return ordered;
 }
@@ -454,16 +497,16 @@ class FrameSequence {
 
     // Throws the writer's Failure for a frame that could not be encoded, after which
     // nothing more is written.
-    void deliver(std::size_t index, std::optional<Image> frame) {
+    void deliver(std::size_t index, std::optional<PicturePixels> frame) {
         const std::lock_guard lock(mutex_);
         ready_[index] = std::move(frame);
         delivered_.insert(index);
         while (delivered_.contains(next_)) {
-            std::optional<Image> now = std::exchange(ready_[next_], std::nullopt);
+            std::optional<PicturePixels> now = std::exchange(ready_[next_], std::nullopt);
             delivered_.erase(next_++);
             if (now && !failure_) {
                 try {
-                    writer_.addFrame(*now);
+                    std::visit([&](const auto& frame) { writer_.addFrame(frame); }, *now);
                 } catch (const Failure& failure) {
                     failure_ = failure.what();
                 }
@@ -475,7 +518,7 @@ class FrameSequence {
   private:
     AnimationWriter& writer_;
     std::mutex mutex_;
-    std::vector<std::optional<Image>> ready_;
+    std::vector<std::optional<PicturePixels>> ready_;
     std::set<std::size_t> delivered_;
     std::size_t next_ = 0;
     std::optional<std::string> failure_;
@@ -500,7 +543,8 @@ int RunAnimate(const AnimateCommand& animate, Console console) {
                     << " pixels cannot be animated\n";
         return 1;
     }
-    const std::vector<std::string> files = InTimeOrder(command.files);
+    const std::vector<std::string> files =
+        InTimeOrder(command.files, command.sun.time, command.report.jobs);
     std::optional<AnimationWriter> writer;
     try {
         writer.emplace(std::filesystem::path(command.output), static_cast<int>(size.SX),
@@ -512,28 +556,27 @@ int RunAnimate(const AnimateCommand& animate, Console console) {
     FrameSequence sequence(*writer, files.size());
     const auto reports =
         RunFiles(files, command.report, console, true, [&](std::size_t i, FileReport& report) {
-            std::optional<Image> frame;
+            std::optional<PicturePixels> frame;
             try {
-                Picture picture = OpenPicture(FileSystemName(report.file));
-                OutputOptions frameOptions = options;
-                const CornerTextFields fields =
-                    FieldsOf(report.file, frameOptions.texts,
-                             FileObservationTime(report.file, command.sun.time, picture.facts));
-                for (CornerText& text : frameOptions.texts) {
-                    text.Text = ExpandCornerText(text.Text, fields);
-                }
-                ChosenOutput chosen = CreateChosenOutput(std::move(picture.pixels), frameOptions,
-                                                         {command.framing, command.textStyle},
-                                                         command.rotate, nullptr, command.finder);
-                report.diskFound = chosen.created.input.found;
-                report.textsCut = TextsCutText(chosen.cutTexts);
-                if (chosen.created.refusal) {
-                    report.status = FileStatus::Refused;
-                    report.message = *chosen.created.refusal;
+                PreparedPicture prepared = PreparePicture(command, options, report);
+                if (command.skipDoubtful && !report.fitNote.empty()) {
+                    report.status = FileStatus::Skipped;
+                    report.message = kFitLeftOut + report.fitNote;
                 } else {
-                    // Animations are 8-bit: a deep frame is shown as the screen shows it.
-                    frame = ScreenPicture(chosen.created.output);
-                    report.outputFile = command.output;
+                    ChosenOutput chosen =
+                        CreateChosenOutput(std::move(prepared.picture.pixels), prepared.options,
+                                           {command.framing, command.textStyle}, command.rotate,
+                                           prepared.sun ? &*prepared.sun : nullptr, command.finder,
+                                           &prepared.checked.analysis);
+                    report.textsCut = TextsCutText(chosen.cutTexts);
+                    if (chosen.created.refusal) {
+                        report.status = FileStatus::Refused;
+                        report.message = *chosen.created.refusal;
+                    } else {
+                        // At its depth: the writer narrows it only for an 8-bit format.
+                        frame = std::move(chosen.created.output);
+                        report.outputFile = command.output;
+                    }
                 }
             } catch (const std::exception& failure) {
                 report.status = FileStatus::Failed;

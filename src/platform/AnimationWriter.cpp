@@ -1,9 +1,15 @@
 // FFmpeg's muxers and encoders behind one small class: libavformat writes the container,
-// libavcodec encodes (libx264, libvpx-vp9, gif), libswscale converts the packed colours.
+// libavcodec encodes (libx264, libvpx-vp9, gif, ffv1), libswscale converts the packed colours
+// for the 8-bit formats; the lossless one gets its 16-bit planes filled directly.
 #include "platform/AnimationWriter.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <system_error>
+#include <type_traits>
 
+#include "Unit2/AnyDepth.h"
+#include "Unit2/DeepColour.h"
 #include "Unit2/Failure.h"
 
 extern "C" {
@@ -57,6 +63,9 @@ std::optional<AnimationFormat> AnimationFormatOf(const std::filesystem::path& pa
     if (ending == ".gif") {
         return AnimationFormat::Gif;
     }
+    if (ending == ".mkv") {
+        return AnimationFormat::Mkv;
+    }
     return std::nullopt;
 }
 
@@ -74,6 +83,57 @@ struct AnimationWriter::Encoder {
     std::unique_ptr<AVPacket, PacketFree> packet;
     std::unique_ptr<SwsContext, ScalerFree> scaler;
     Image padded;  // a frame with its odd side made even
+    bool lossless = false;  // FFV1 in Matroska: planes of 16 bits, G, B and R
+
+    void checkSize(int frameWidth, int frameHeight) const {
+        if (frameWidth != width || frameHeight != height) {
+            fail("a frame of " + std::to_string(frameWidth) + " x " + std::to_string(frameHeight) +
+                     " pixels among frames of " + std::to_string(width) + " x " +
+                     std::to_string(height),
+                 0);
+        }
+    }
+
+    void makeWritable() {
+        if (const int writable = av_frame_make_writable(frame.get()); writable < 0) {
+            fail("no frame buffer", writable);
+        }
+    }
+
+    // The lossless frame's planes from a picture of either depth.
+    template <typename Pixel>
+    void fillPlanes(const BasicImage<Pixel>& picture) {
+        makeWritable();
+        for (int y = 0; y < picture.height(); ++y) {
+            const auto plane = [&](int i) {
+                const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(y) * frame->linesize[i];
+                return reinterpret_cast<std::uint16_t*>(frame->data[i] + offset);
+            };
+            std::uint16_t* g = plane(0);
+            std::uint16_t* b = plane(1);
+            std::uint16_t* r = plane(2);
+            const auto row = picture.row(y);
+            for (std::size_t x = 0; x < row.size(); ++x) {
+                const DeepColour c = [&] {
+                    if constexpr (std::is_same_v<Pixel, DeepColour>) {
+                        return row[x];
+                    } else {
+                        return DeepFromPacked(row[x]);
+                    }
+                }();
+                g[x] = static_cast<std::uint16_t>(DeepGreenOf(c));
+                b[x] = static_cast<std::uint16_t>(DeepBlueOf(c));
+                r[x] = static_cast<std::uint16_t>(DeepRedOf(c));
+            }
+        }
+        send();
+    }
+
+    void send() {
+        frame->pts = frames;
+        encode(frame.get());
+        ++frames;
+    }
 
     [[noreturn]] void fail(const std::string& what, int code) const {
         throw Failure("Cannot write the animation " + path.string() + ": " + what +
@@ -113,16 +173,21 @@ AnimationWriter::AnimationWriter(std::filesystem::path path, int width, int heig
     e.height = height;
     const std::optional<AnimationFormat> format = AnimationFormatOf(e.path);
     if (!format) {
-        e.fail("the name must end in .mp4, .webm or .gif", 0);
+        e.fail("the name must end in .mp4, .webm, .gif or .mkv", 0);
     }
     if (width <= 0 || height <= 0 || fps <= 0) {
         e.fail("the frames have no size or rate", 0);
     }
     const bool gif = *format == AnimationFormat::Gif;
+    e.lossless = *format == AnimationFormat::Mkv;
     const char* muxer = gif ? "gif" : *format == AnimationFormat::Mp4 ? "mp4" : "webm";
     const AVCodec* codec = gif                               ? avcodec_find_encoder(AV_CODEC_ID_GIF)
                            : *format == AnimationFormat::Mp4 ? avcodec_find_encoder_by_name("libx264")
                                                              : avcodec_find_encoder_by_name("libvpx-vp9");
+    if (e.lossless) {
+        muxer = "matroska";
+        codec = avcodec_find_encoder(AV_CODEC_ID_FFV1);
+    }
     if (codec == nullptr) {
         e.fail(std::string("this FFmpeg has no encoder for ") + muxer, 0);
     }
@@ -147,9 +212,13 @@ AnimationWriter::AnimationWriter(std::filesystem::path path, int width, int heig
     if (!e.codec || e.stream == nullptr || !e.frame || !e.packet) {
         e.fail("out of memory", 0);
     }
-    const AVPixelFormat pixels = gif ? AV_PIX_FMT_RGB8 : AV_PIX_FMT_YUV420P;
-    const int codedWidth = gif ? width : (width + 1) / 2 * 2;
-    const int codedHeight = gif ? height : (height + 1) / 2 * 2;
+    const AVPixelFormat pixels = e.lossless ? AV_PIX_FMT_GBRP16LE
+                                 : gif      ? AV_PIX_FMT_RGB8
+                                            : AV_PIX_FMT_YUV420P;
+    // Only the 4:2:0 formats need even sides.
+    const bool anySide = gif || e.lossless;
+    const int codedWidth = anySide ? width : (width + 1) / 2 * 2;
+    const int codedHeight = anySide ? height : (height + 1) / 2 * 2;
     AVCodecContext& c = *e.codec;
     c.width = codedWidth;
     c.height = codedHeight;
@@ -160,6 +229,8 @@ AnimationWriter::AnimationWriter(std::filesystem::path path, int width, int heig
     if (*format == AnimationFormat::Mp4) {
         av_opt_set(c.priv_data, "preset", "veryfast", 0);
         av_opt_set(c.priv_data, "crf", "20", 0);
+    } else if (e.lossless) {
+        c.level = 3;  // the version of FFV1 that holds 16-bit colour planes with slices and CRCs
     } else if (*format == AnimationFormat::WebM) {
         c.bit_rate = 0;
         av_opt_set(c.priv_data, "crf", "32", 0);
@@ -185,10 +256,13 @@ AnimationWriter::AnimationWriter(std::filesystem::path path, int width, int heig
         e.fail("no frame buffer", got);
     }
     // Packed colours 0x00BBGGRR lie in memory as R, G, B, 0.
-    e.scaler.reset(sws_getContext(codedWidth, codedHeight, AV_PIX_FMT_RGB0, codedWidth,
-                                  codedHeight, pixels, SWS_BILINEAR, nullptr, nullptr, nullptr));
-    if (!e.scaler) {
-        e.fail("no colour conversion", 0);
+    if (!e.lossless) {
+        e.scaler.reset(sws_getContext(codedWidth, codedHeight, AV_PIX_FMT_RGB0, codedWidth,
+                                      codedHeight, pixels, SWS_BILINEAR, nullptr, nullptr,
+                                      nullptr));
+        if (!e.scaler) {
+            e.fail("no colour conversion", 0);
+        }
     }
     if (codedWidth != width || codedHeight != height) {
         e.padded = Image(codedWidth, codedHeight, kBlack);
@@ -216,11 +290,10 @@ int AnimationWriter::frames() const noexcept {
 
 void AnimationWriter::addFrame(const Image& picture) {
     Encoder& e = *encoder_;
-    if (picture.width() != e.width || picture.height() != e.height) {
-        e.fail("a frame of " + std::to_string(picture.width()) + " x " +
-                   std::to_string(picture.height()) + " pixels among frames of " +
-                   std::to_string(e.width) + " x " + std::to_string(e.height),
-               0);
+    e.checkSize(picture.width(), picture.height());
+    if (e.lossless) {
+        e.fillPlanes(picture);
+        return;
     }
     const Image* source = &picture;
     if (!e.padded.empty()) {
@@ -229,17 +302,23 @@ void AnimationWriter::addFrame(const Image& picture) {
         }
         source = &e.padded;
     }
-    if (const int writable = av_frame_make_writable(e.frame.get()); writable < 0) {
-        e.fail("no frame buffer", writable);
-    }
+    e.makeWritable();
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(source->pixels().data());
     const std::uint8_t* const planes[1] = {bytes};
     const int strides[1] = {source->width() * 4};
     sws_scale(e.scaler.get(), planes, strides, 0, source->height(), e.frame->data,
               e.frame->linesize);
-    e.frame->pts = e.frames;
-    e.encode(e.frame.get());
-    ++e.frames;
+    e.send();
+}
+
+void AnimationWriter::addFrame(const DeepImage& picture) {
+    Encoder& e = *encoder_;
+    e.checkSize(picture.width(), picture.height());
+    if (e.lossless) {
+        e.fillPlanes(picture);
+        return;
+    }
+    addFrame(ScreenPicture(PicturePixels(picture)));
 }
 
 void AnimationWriter::finish() {

@@ -1,5 +1,6 @@
-// An animation written through FFmpeg's libraries: H.264 in MP4, VP9 in WebM, or GIF, one
-// frame after another, appearing under its name only when it is complete.
+// An animation written through FFmpeg's libraries: H.264 in MP4, VP9 in WebM, GIF, or FFV1
+// in Matroska (lossless, 16 bits per channel), one frame after another, appearing under its
+// name only when it is complete.
 #pragma once
 
 #include <filesystem>
@@ -11,9 +12,9 @@
 
 namespace varno {
 
-enum class AnimationFormat { Mp4, WebM, Gif };
+enum class AnimationFormat { Mp4, WebM, Gif, Mkv };
 
-// The format a file name asks for by its ending (.mp4, .webm, .gif), or nothing.
+// The format a file name asks for by its ending (.mp4, .webm, .gif, .mkv), or nothing.
 std::optional<AnimationFormat> AnimationFormatOf(const std::filesystem::path& path);
 
 class AnimationWriter {
@@ -29,6 +30,9 @@ class AnimationWriter {
 
     // Encodes the next frame, shown for 1 / fps seconds. Throws Failure.
     void addFrame(const Image& frame);
+    // The same for a deep frame: Matroska keeps its 16 bits (an 8-bit frame is stored there
+    // widened, v x 257); the other formats hold 8 bits, rounded from v / 257 here only.
+    void addFrame(const DeepImage& frame);
     // Writes the rest and puts the file in place of any former one. Throws Failure.
     void finish();
 

@@ -1,6 +1,7 @@
 // Demuxing and decoding every frame, then a grey conversion for its mean level.
 #include "AnimationProbe.h"
 
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 
@@ -37,6 +38,25 @@ double MeanLevel(const AVFrame& frame) {
     return sum / static_cast<double>(grey.size());
 }
 
+// The planes of a GBRP16 frame as R, G, B per pixel.
+std::vector<std::uint16_t> Rgb16(const AVFrame& frame) {
+    std::vector<std::uint16_t> rgb;
+    rgb.reserve(static_cast<std::size_t>(frame.width) * frame.height * 3);
+    for (int y = 0; y < frame.height; ++y) {
+        const auto plane = [&](int i) {
+            const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(y) * frame.linesize[i];
+            return reinterpret_cast<const std::uint16_t*>(frame.data[i] + offset);
+        };
+        const std::uint16_t* g = plane(0);
+        const std::uint16_t* b = plane(1);
+        const std::uint16_t* r = plane(2);
+        for (int x = 0; x < frame.width; ++x) {
+            rgb.insert(rgb.end(), {r[x], g[x], b[x]});
+        }
+    }
+    return rgb;
+}
+
 }  // namespace
 
 AnimationFacts ProbeAnimation(const std::string& path) {
@@ -67,6 +87,9 @@ AnimationFacts ProbeAnimation(const std::string& path) {
     const auto drain = [&] {
         while (avcodec_receive_frame(codec.get(), frame.get()) == 0) {
             facts.levels.push_back(MeanLevel(*frame));
+            if (frame->format == AV_PIX_FMT_GBRP16LE) {
+                facts.rgb16.push_back(Rgb16(*frame));
+            }
             ++facts.frames;
         }
     };
