@@ -1,0 +1,88 @@
+// The window's "Create Image" on the tool's road.
+#include "batch/WindowRoad.h"
+
+#include <utility>
+
+#include "Unit2/SkyOrientation.h"
+#include "Unit2/SolarEphemeris.h"
+
+namespace varno::batch {
+
+SunRequest SunRequestOf(const SunChoices& choices) {
+    SunRequest request;
+    if (!choices.time.empty()) {
+        request.time = ParseIsoTime(choices.time);
+    }
+    request.northUp = choices.northUp;
+    request.cameraAngle = choices.cameraAngle;
+    if (choices.altAzimuth) {
+        request.site = choices.site;
+    }
+    if (choices.grid) {
+        request.gridStep = choices.gridStep;
+    }
+    if (choices.compass) {
+        request.compass = choices.compassNorth;
+    }
+    request.overlayColour = choices.overlayColour;
+    return request;
+}
+
+SkyOrientation SkyAfterPresses(SkyOrientation sky, const std::vector<RotationPlan>& presses) {
+    for (const RotationPlan& plan : presses) {
+        sky = SkyAfterPlan(sky, plan);
+    }
+    return sky;
+}
+
+ChosenOutput CreateWindowOutput(WindowCreation creation) {
+    const SunRequest request = SunRequestOf(creation.sun);
+    std::optional<SunSteps> sun;
+    if (request.needsEphemeris()) {
+        if (!creation.time) {
+            ChosenOutput refused;
+            refused.created.refusal =
+                "The observation time of the picture is not known - type it in Sun Orientation";
+            return refused;
+        }
+        const double utc = creation.time->utcSeconds;
+        SunSteps steps;
+        steps.sun = SolarEphemerisAt(utc);
+        steps.sky = SkyAfterPresses(CameraSky(request.cameraAngle, request.site, utc),
+                                    creation.presses);
+        steps.northUp = request.northUp;
+        steps.gridStep = request.gridStep;
+        steps.compass = request.compass;
+        steps.overlayColour = request.overlayColour;
+        sun = steps;
+    }
+    return CreateChosenOutput(std::move(creation.reference), creation.options, creation.choices,
+                              false, sun ? &*sun : nullptr, creation.finder, &creation.analysis);
+}
+
+std::string CutTextsNote(const std::array<bool, 4>& cut) {
+    std::string names;
+    int count = 0;
+    for (std::size_t i = 0; i < cut.size(); ++i) {
+        if (!cut[i]) {
+            continue;
+        }
+        ++count;
+        const bool last = [&] {
+            for (std::size_t j = i + 1; j < cut.size(); ++j) {
+                if (cut[j]) {
+                    return false;
+                }
+            }
+            return true;
+        }();
+        names += count == 1 ? "" : last ? " and " : ", ";
+        names += kCornerNames[i];
+    }
+    if (count == 0) {
+        return {};
+    }
+    return "The " + names + (count == 1 ? " text runs" : " texts run") + " past the output's edge";
+}
+
+}  // namespace varno::batch
