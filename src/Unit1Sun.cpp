@@ -71,7 +71,8 @@ QString TForm1::PictureTimeText() const {
 
 void TForm1::SunOrientation1Click() {
     SunOrientationDialog dialog(Sun, PictureTimeText(), this);
-    if (dialog.exec() != QDialog::Accepted) {
+    dialogs_.ShowModal(dialog);
+    if (dialog.result() != QDialog::Accepted) {
         return;
     }
     Sun = dialog.choices();
@@ -80,7 +81,8 @@ void TForm1::SunOrientation1Click() {
 
 void TForm1::OutputFraming1Click() {
     OutputFramingDialog dialog(Framing, TextsStyle, this);
-    if (dialog.exec() != QDialog::Accepted) {
+    dialogs_.ShowModal(dialog);
+    if (dialog.result() != QDialog::Accepted) {
         return;
     }
     Framing = dialog.framing();
