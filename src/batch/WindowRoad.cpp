@@ -39,6 +39,13 @@ ChosenOutput CreateWindowOutput(WindowCreation creation) {
     const SunRequest request = SunRequestOf(creation.sun);
     std::optional<SunSteps> sun;
     if (request.needsEphemeris()) {
+        // As `varno create` refuses the same flags together: its framed road does not yet
+        // take the Sun's steps, and an output without them would not be what was asked for.
+        if (!creation.choices.plain()) {
+            ChosenOutput refused;
+            refused.created.refusal = std::string(kSunStepsNotWithFraming);
+            return refused;
+        }
         if (!creation.time) {
             ChosenOutput refused;
             refused.created.refusal =

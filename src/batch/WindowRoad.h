@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Unit2/ObservationTime.h"
@@ -33,6 +34,10 @@ struct WindowCreation {
     std::optional<ObservationTime> time;  // the picture's, as the tool finds it
     Finder finder = Finder::Classic;
 };
+
+inline constexpr std::string_view kSunStepsNotWithFraming =
+    "North up, the grid and the compass do not yet combine with exact framing or anchored "
+    "texts - switch one of them off";
 
 // Without a press the output is exactly the one `varno create` makes of the picture with the
 // same options; after presses it is the tool's output of the picture as turned. A refusal

@@ -172,6 +172,7 @@ struct SunCase {
     const char* cameraAngle;
     bool altAzimuth;
     bool compass;
+    const char* rotation;  // pressed once before "Create Image": "flip", "90" or none
 };
 
 class SunRoadTest : public SunAndFramingWindowTest,
@@ -196,6 +197,11 @@ TEST_P(SunRoadTest, NorthUpAndGridInTheWindowGiveTheToolsOutput) {
     }
     Find<QAction>("Circle1").trigger();
     Open(input);
+    const QString rotation = QString::fromLatin1(sunCase.rotation);
+    if (!rotation.isEmpty()) {
+        Find<QAbstractButton>(rotation == "flip" ? "RadioButton7" : "RadioButton9").click();
+        Find<QAbstractButton>("Button2").click();
+    }
     const PicturePixels window = Create();
     ASSERT_TRUE(dialogs.Messages.empty());
 
@@ -206,6 +212,9 @@ TEST_P(SunRoadTest, NorthUpAndGridInTheWindowGiveTheToolsOutput) {
     }
     if (sunCase.compass) {
         flags << "--compass";
+    }
+    if (!rotation.isEmpty()) {
+        flags << "--rotate" << rotation;
     }
     const PicturePixels tool = ToolOutput(input, flags);
     ASSERT_EQ(WidthOf(window), 502);
@@ -222,8 +231,11 @@ TEST_P(SunRoadTest, NorthUpAndGridInTheWindowGiveTheToolsOutput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sun, SunRoadTest,
-                         ::testing::Values(SunCase{"Equatorial", "20", false, false},
-                                           SunCase{"AltAzimuthWithCompass", "-35.5", true, true}),
+                         ::testing::Values(SunCase{"Equatorial", "20", false, false, ""},
+                                           SunCase{"AltAzimuthWithCompass", "-35.5", true, true, ""},
+                                           // The sky of the picture turns with the presses.
+                                           SunCase{"AfterAFlip", "20", false, true, "flip"},
+                                           SunCase{"AfterAQuarterTurn", "-35.5", true, false, "90"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SunAndFramingWindowTest, ExactFramingInTheWindowGivesTheToolsOutputInColour) {
@@ -289,6 +301,31 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{"FromItsOwnCorner", 400, true, false},
                       CutCase{"PastTheLeftEdgeFromItsOwnCorner", 470, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SunAndFramingWindowTest, NorthUpWithExactFramingIsRefusedAsTheToolRefusesIt) {
+    const QString input = WriteSun("sun.bmp");
+    Start();
+    ChooseSun([](QDialog& dialog) { In<QCheckBox>(dialog, "NorthUpBox").setChecked(true); });
+    ChooseFraming([](QDialog& dialog) { In<QCheckBox>(dialog, "ExactCentreBox").setChecked(true); });
+    Open(input);
+    dialogs.AllowMessages(1);
+    Find<QAbstractButton>("Button1").click();
+    ASSERT_EQ(dialogs.Messages.size(), 1U);
+    EXPECT_EQ(dialogs.Messages[0].Caption, "Create");
+    EXPECT_TRUE(Find<ImageControl>("Image2").isHidden());
+}
+
+TEST_F(SunAndFramingWindowTest, TheDialogSaysWhereThePicturesTimeComesFrom) {
+    const QString input = WriteSun("sun_20240503_081500.bmp");
+    Start();
+    Open(input);
+    dialogs.ExpectModal([](QDialog& dialog) {
+        EXPECT_EQ(In<QLabel>(dialog, "PictureTimeLabel").text(),
+                  "2024-05-03T08:15:00Z, from the file name");
+        dialog.reject();
+    });
+    Find<QAction>("SunOrientation1").trigger();
+}
 
 TEST_F(SunAndFramingWindowTest, OptionsAtTheirDefaultsLeaveTheOutputAsItWas) {
     const QString input = WriteSun("sun.bmp");
