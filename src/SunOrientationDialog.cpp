@@ -58,10 +58,10 @@ SunOrientationDialog::SunOrientationDialog(const varno::SunChoices& choices,
     altAzimuth_->setObjectName(QStringLiteral("AltAzimuthBox"));
     altAzimuth_->setChecked(choices.altAzimuth);
     form->addRow(altAzimuth_);
-    latitude_ = DegreesBox("LatitudeBox", -90.0, 90.0, choices.site.latitude, this);
+    latitude_ = DegreesBox("LatitudeBox", -90.0, 90.0, choices.latitude, this);
     latitude_->setToolTip(QStringLiteral("North positive"));
     form->addRow(QStringLiteral("    Latitude:"), latitude_);
-    longitude_ = DegreesBox("LongitudeBox", -180.0, 360.0, choices.site.longitude, this);
+    longitude_ = DegreesBox("LongitudeBox", -180.0, 360.0, choices.longitude, this);
     longitude_->setToolTip(QStringLiteral("East positive"));
     form->addRow(QStringLiteral("    Longitude:"), longitude_);
     connect(altAzimuth_, &QCheckBox::toggled, this, [this] { ShowSiteEnabled(); });
@@ -115,7 +115,8 @@ varno::SunChoices SunOrientationDialog::choices() const {
     choices.northUp = northUp_->isChecked();
     choices.cameraAngle = cameraAngle_->value();
     choices.altAzimuth = altAzimuth_->isChecked();
-    choices.site = {latitude_->value(), longitude_->value()};
+    choices.latitude = latitude_->value();
+    choices.longitude = longitude_->value();
     choices.gridStep = gridStep_->value();
     choices.compassNorth =
         compassNorth_->currentIndex() == 1 ? varno::CompassNorth::Solar : varno::CompassNorth::Celestial;

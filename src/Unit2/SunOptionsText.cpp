@@ -11,8 +11,8 @@ SunChoices SunChoicesOf(const OptionStore& store) {
     choices.northUp = store.flag(option_keys::kSunNorthUp, false);
     choices.cameraAngle = store.number(option_keys::kSunCameraAngle, 0.0, -360.0, 360.0);
     choices.altAzimuth = store.flag(option_keys::kSunAltAzimuth, false);
-    choices.site.latitude = store.number(option_keys::kSunLatitude, 0.0, -90.0, 90.0);
-    choices.site.longitude = store.number(option_keys::kSunLongitude, 0.0, -180.0, 360.0);
+    choices.latitude = store.number(option_keys::kSunLatitude, 0.0, -90.0, 90.0);
+    choices.longitude = store.number(option_keys::kSunLongitude, 0.0, -180.0, 360.0);
     choices.grid = store.flag(option_keys::kSunGrid, false);
     choices.gridStep = store.number(option_keys::kSunGridStep, kDefaultGridStep, 1.0, 90.0);
     choices.compass = store.flag(option_keys::kSunCompass, false);
@@ -30,8 +30,8 @@ void StoreSunChoices(OptionStore& store, const SunChoices& choices) {
     store.setFlag(option_keys::kSunNorthUp, choices.northUp);
     store.setNumber(option_keys::kSunCameraAngle, choices.cameraAngle);
     store.setFlag(option_keys::kSunAltAzimuth, choices.altAzimuth);
-    store.setNumber(option_keys::kSunLatitude, choices.site.latitude);
-    store.setNumber(option_keys::kSunLongitude, choices.site.longitude);
+    store.setNumber(option_keys::kSunLatitude, choices.latitude);
+    store.setNumber(option_keys::kSunLongitude, choices.longitude);
     store.setFlag(option_keys::kSunGrid, choices.grid);
     store.setNumber(option_keys::kSunGridStep, choices.gridStep);
     store.setFlag(option_keys::kSunCompass, choices.compass);

@@ -36,7 +36,8 @@ struct SunChoices {
     bool northUp = false;
     double cameraAngle = 0.0;  // celestial north in the picture as taken, counter-clockwise
     bool altAzimuth = false;   // the site below is used for the parallactic angle
-    ObservingSite site;
+    double latitude = 0.0;     // the site, degrees north
+    double longitude = 0.0;    // degrees east
     bool grid = false;
     double gridStep = kDefaultGridStep;
     bool compass = false;

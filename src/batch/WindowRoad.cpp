@@ -16,7 +16,7 @@ SunRequest SunRequestOf(const SunChoices& choices) {
     request.northUp = choices.northUp;
     request.cameraAngle = choices.cameraAngle;
     if (choices.altAzimuth) {
-        request.site = choices.site;
+        request.site = ObservingSite{choices.latitude, choices.longitude};
     }
     if (choices.grid) {
         request.gridStep = choices.gridStep;
@@ -68,28 +68,21 @@ ChosenOutput CreateWindowOutput(WindowCreation creation) {
 }
 
 std::string CutTextsNote(const std::array<bool, 4>& cut) {
-    std::string names;
-    int count = 0;
+    std::vector<std::string_view> names;
     for (std::size_t i = 0; i < cut.size(); ++i) {
-        if (!cut[i]) {
-            continue;
+        if (cut[i]) {
+            names.emplace_back(kCornerNames[i]);
         }
-        ++count;
-        const bool last = [&] {
-            for (std::size_t j = i + 1; j < cut.size(); ++j) {
-                if (cut[j]) {
-                    return false;
-                }
-            }
-            return true;
-        }();
-        names += count == 1 ? "" : last ? " and " : ", ";
-        names += kCornerNames[i];
     }
-    if (count == 0) {
+    if (names.empty()) {
         return {};
     }
-    return "The " + names + (count == 1 ? " text runs" : " texts run") + " past the output's edge";
+    std::string note = "The " + std::string(names.front());
+    for (std::size_t i = 1; i < names.size(); ++i) {
+        note += i + 1 == names.size() ? " and " : ", ";
+        note += names[i];
+    }
+    return note + (names.size() == 1 ? " text runs" : " texts run") + " past the output's edge";
 }
 
 }  // namespace varno::batch

@@ -175,6 +175,10 @@ struct SunCase {
     const char* rotation;  // pressed once before "Create Image": "flip", "90" or none
 };
 
+void PrintTo(const SunCase& sunCase, std::ostream* out) {
+    *out << sunCase.name;
+}
+
 class SunRoadTest : public SunAndFramingWindowTest,
                     public ::testing::WithParamInterface<SunCase> {};
 
@@ -271,6 +275,10 @@ struct CutCase {
     bool corners;
     bool cut;
 };
+
+void PrintTo(const CutCase& cutCase, std::ostream* out) {
+    *out << cutCase.name;
+}
 
 class CutTextTest : public SunAndFramingWindowTest,
                     public ::testing::WithParamInterface<CutCase> {};
