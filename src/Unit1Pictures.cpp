@@ -139,6 +139,7 @@ void TForm1::ShowLoadedPicture(const varno::Picture& opened, const QString& file
     ++pictureNumber_;
     pictureHandFit_.reset();
     openedFacts_ = opened.facts;
+    TextsCutLabel->hide();
     rotationPresses_.clear();
     openedPicture_ = fileName;
     RememberRecentPicture(fileName);
