@@ -293,6 +293,15 @@ class TForm1 : public QMainWindow {
     // reference picture, which the output on show no longer holds.
     varno::PictureFacts openedFacts_;
     std::vector<varno::RotationPlan> rotationPresses_;
+    // The picture as opened and the first press made on it, which exact framing folds into
+    // its one resampling.
+    struct FirstPress {
+        varno::PicturePixels picture;
+        varno::PictureAnalysis analysis;
+        varno::RotationMode mode = varno::RotationMode::None;
+        double angle = 0.0;
+    };
+    std::optional<FirstPress> firstPress_;
     varno::PictureAnalysis referenceAnalysis_;
     // Marks waiting to follow a fit nudged by the keys.
     QTimer marksTimer_;

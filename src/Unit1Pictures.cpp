@@ -139,6 +139,7 @@ void TForm1::ShowLoadedPicture(const varno::Picture& opened, const QString& file
     ++pictureNumber_;
     pictureHandFit_.reset();
     openedFacts_ = opened.facts;
+    firstPress_.reset();
     TextsCutLabel->hide();
     rotationPresses_.clear();
     openedPicture_ = fileName;
@@ -354,6 +355,10 @@ void TForm1::RotateImage() {
     const varno::RotationMode mode = ui->RadioButton7->isChecked()   ? varno::RotationMode::Flip
                                      : ui->RadioButton8->isChecked() ? varno::RotationMode::Mirror
                                                                      : varno::RotationMode::None;
+    if (rotationPresses_.empty()) {
+        firstPress_ = {ui->Image3->pixels(), referenceAnalysis_, mode, RotationAngle};
+        firstPress_->analysis.fit = DiskFit;
+    }
     const varno::RotationPlan plan = varno::PlanRotation(mode, RotationAngle);
     // The sky of the picture turns with it, for north up and the grid.
     rotationPresses_.push_back(plan);

@@ -133,6 +133,15 @@ void TForm1::CreateChosenImage() {
     options.showPoints = ui->Points1->isChecked();
     options.showCircle = ui->Circle1->isChecked();
     creation.choices = {Framing, TextsStyle};
+    // One turn and the framing in one resampling, as the tool makes them.
+    if (Framing.exact() && rotationPresses_.size() == 1 && firstPress_) {
+        creation.reference = firstPress_->picture;
+        creation.analysis = firstPress_->analysis;
+        creation.presses.clear();
+        creation.options.rotationMode = firstPress_->mode;
+        creation.options.rotationAngle = firstPress_->angle;
+        creation.foldPress = true;
+    }
     creation.sun = Sun;
     if (Sun.needsEphemeris()) {
         creation.time = varno::batch::FileObservationTime(

@@ -64,7 +64,8 @@ ChosenOutput CreateWindowOutput(WindowCreation creation) {
         sun = steps;
     }
     return CreateChosenOutput(std::move(creation.reference), creation.options, creation.choices,
-                              false, sun ? &*sun : nullptr, creation.finder, &creation.analysis);
+                              creation.foldPress, sun ? &*sun : nullptr, creation.finder,
+                              &creation.analysis);
 }
 
 std::string CutTextsNote(const std::array<bool, 4>& cut) {

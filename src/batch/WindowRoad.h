@@ -28,6 +28,10 @@ struct WindowCreation {
     PicturePixels reference;  // unmarked, as the presses of "Rotate Image" left it
     PictureAnalysis analysis;  // of the reference, with the fit the window uses
     std::vector<RotationPlan> presses;  // since the picture was opened
+    // Exact framing takes the picture as opened and the one press of "Rotate Image" made on
+    // it (options.rotationMode and rotationAngle as pressed) into its one resampling, as
+    // `varno create --rotate` does; reference and analysis are then the opened picture's.
+    bool foldPress = false;
     OutputOptions options;
     OutputChoices choices;
     SunChoices sun;

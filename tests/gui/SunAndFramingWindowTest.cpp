@@ -269,6 +269,24 @@ TEST_F(SunAndFramingWindowTest, ExactFramingInTheWindowGivesTheToolsOutputInColo
     EXPECT_LT(RedOf(middle), GreenOf(middle)) << "the colour is kept";
 }
 
+TEST_F(SunAndFramingWindowTest, APressOfRotateImageAndExactFramingMakeOneResamplingAsTheToolDoes) {
+    const QString input = WriteSun("sun.bmp");
+    Start();
+    ChooseFraming([](QDialog& dialog) {
+        In<QCheckBox>(dialog, "ExactCentreBox").setChecked(true);
+        In<QSpinBox>(dialog, "RadiusBox").setValue(170);
+    });
+    Open(input);
+    Find<QLineEdit>("Edit16").setText(QStringLiteral("30"));
+    Find<QAbstractButton>("Button2").click();
+    const PicturePixels window = Create();
+    ASSERT_TRUE(dialogs.Messages.empty());
+    const PicturePixels tool =
+        ToolOutput(input, {"--rotate", "30", "--centre", "exact", "--radius", "170"});
+    ASSERT_EQ(WidthOf(window), 502);
+    EXPECT_TRUE(window == tool) << "the window's output differs from varno create's";
+}
+
 struct CutCase {
     const char* name;
     int topRightX;
