@@ -8,6 +8,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+// Every control and layout below is owned by its Qt parent.
+// NOLINTBEGIN(cppcoreguidelines-owning-memory)
 OutputFramingDialog::OutputFramingDialog(const varno::FramingOptions& framing,
                                          const varno::TextStyle& style, QWidget* parent)
     : QDialog(parent) {
@@ -68,3 +70,4 @@ varno::TextStyle OutputFramingDialog::textStyle() const {
     style.points = points_->value();
     return style;
 }
+// NOLINTEND(cppcoreguidelines-owning-memory)

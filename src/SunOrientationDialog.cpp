@@ -12,6 +12,8 @@
 
 #include "Unit2/ObservationTime.h"
 
+// Every control and layout below is owned by its Qt parent.
+// NOLINTBEGIN(cppcoreguidelines-owning-memory)
 namespace {
 
 QDoubleSpinBox* DegreesBox(const char* name, double lowest, double highest, double value,
@@ -135,3 +137,4 @@ void SunOrientationDialog::accept() {
     }
     QDialog::accept();
 }
+// NOLINTEND(cppcoreguidelines-owning-memory)

@@ -23,7 +23,6 @@ class SunOrientationDialog : public QDialog {
     // What the controls hold; the grid and the compass, switched in the Display menu, as given.
     varno::SunChoices choices() const;
 
-  public slots:
     // A typed time that does not read is named beside the edit and the dialog stays open.
     void accept() override;
 

@@ -54,7 +54,7 @@ class SunAndFramingWindowTest : public WindowTest {
         sun.centreY = 352.6;
         sun.radius = 190.0;
         sun.red = red;
-        const QString path = workingDirectory.filePath(QLatin1String(name));
+        QString path = workingDirectory.filePath(QLatin1String(name));
         SavePicture(path, DrawSyntheticSun(sun), PictureFormat::Bmp, {});
         return path;
     }
@@ -82,7 +82,7 @@ class SunAndFramingWindowTest : public WindowTest {
     }
     // `varno create` on the same file with the flags, in the working directory, which holds no
     // settings file while the window is open: the defaults, as the window has them.
-    PicturePixels ToolOutput(const QString& input, QStringList flags) {
+    PicturePixels ToolOutput(const QString& input, const QStringList& flags) {
         const QString output = workingDirectory.filePath(QStringLiteral("tool_out.bmp"));
         QProcess process;
         process.setWorkingDirectory(workingDirectory.path());
