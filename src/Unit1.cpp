@@ -100,11 +100,13 @@ TForm1::TForm1(varno::Dialogs& dialogs, QString helpPage, QWidget* parent)
     }
     CreateExtraMenuItems();
     // Under the buttons, empty and hidden until an output cuts a corner text.
-    TextsCutLabel = new QLabel(ui->FormClient);
-    TextsCutLabel->setObjectName(QStringLiteral("TextsCutLabel"));
-    TextsCutLabel->setGeometry(8, 510, 285, 16);
-    TextsCutLabel->setStyleSheet(QStringLiteral("color: #b00000"));
-    TextsCutLabel->hide();
+    OutputNoteLabel = new QLabel(ui->FormClient);
+    OutputNoteLabel->setObjectName(QStringLiteral("OutputNoteLabel"));
+    OutputNoteLabel->setGeometry(8, 510, 285, 30);
+    OutputNoteLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    OutputNoteLabel->setWordWrap(true);
+    OutputNoteLabel->setStyleSheet(QStringLiteral("color: #b00000"));
+    OutputNoteLabel->hide();
     marksTimer_.setSingleShot(true);
     marksTimer_.setInterval(150);
     connect(&marksTimer_, &QTimer::timeout, this, [this] {

@@ -187,7 +187,7 @@ class TForm1 : public QMainWindow {
     bool UsesChosenRoad() const;
     void CreateChosenImage();
     void ShowOutput(varno::PicturePixels output, varno::ImagePlace place);
-    void ShowTextsCut(const std::array<bool, 4>& cut);
+    void ShowOutputNote(const std::array<bool, 4>& cutTexts, const std::string& timeNote);
     varno::PictureAnalysis ReferenceAnalysis() const;
     QString PictureTimeText() const;
 
@@ -266,8 +266,9 @@ class TForm1 : public QMainWindow {
     QAction* Compass1 = nullptr;
     QAction* SunOrientation1 = nullptr;
     QAction* OutputFraming1 = nullptr;
-    // Names the corner texts that the output's edges cut, without stopping the user.
-    QLabel* TextsCutLabel = nullptr;
+    // Names the corner texts that the output's edges cut, and what there is to know of the
+    // observation time, without stopping the user.
+    QLabel* OutputNoteLabel = nullptr;
     QMenu* RecentFiles1 = nullptr;
     QAction* RecentSeparator1 = nullptr;
 

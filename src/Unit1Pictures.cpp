@@ -140,7 +140,7 @@ void TForm1::ShowLoadedPicture(const varno::Picture& opened, const QString& file
     pictureHandFit_.reset();
     openedFacts_ = opened.facts;
     firstPress_.reset();
-    TextsCutLabel->hide();
+    OutputNoteLabel->hide();
     rotationPresses_.clear();
     openedPicture_ = fileName;
     RememberRecentPicture(fileName);
@@ -322,8 +322,9 @@ void TForm1::CreateImage() {
         return;
     }
     ShowOutput(cut.output, {cut.left, cut.top});
-    ShowTextsCut(varno::CutCornerTexts(varno::WidthOf(cut.output), varno::HeightOf(cut.output),
-                                       CornerTexts, {}));
+    ShowOutputNote(varno::CutCornerTexts(varno::WidthOf(cut.output),
+                                         varno::HeightOf(cut.output), CornerTexts, {}),
+                   {});
 }
 
 void TForm1::ShowOutput(varno::PicturePixels output, varno::ImagePlace place) {

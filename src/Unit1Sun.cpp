@@ -151,7 +151,8 @@ void TForm1::CreateChosenImage() {
         PreciseFinder1->isChecked() ? varno::Finder::Precise : varno::Finder::Classic;
     const int pictureWidth = varno::WidthOf(creation.reference);
     const int pictureHeight = varno::HeightOf(creation.reference);
-    varno::batch::ChosenOutput chosen = varno::batch::CreateWindowOutput(std::move(creation));
+    varno::batch::WindowOutput made = varno::batch::CreateWindowOutput(std::move(creation));
+    varno::batch::ChosenOutput& chosen = made.chosen;
     if (chosen.created.refusal) {
         dialogs_.ShowStopMessage(this, QStringLiteral("Create"),
                                  QString::fromStdString(*chosen.created.refusal));
@@ -161,12 +162,12 @@ void TForm1::CreateChosenImage() {
     const varno::ImagePlace place = varno::ShownOutputPlace(
         pictureWidth, pictureHeight, varno::WidthOf(output), varno::HeightOf(output));
     ShowOutput(std::move(output), place);
-    ShowTextsCut(chosen.cutTexts);
+    ShowOutputNote(chosen.cutTexts, made.timeNote);
 }
 
-void TForm1::ShowTextsCut(const std::array<bool, 4>& cut) {
-    const std::string note = varno::batch::CutTextsNote(cut);
-    TextsCutLabel->setText(QString::fromStdString(note));
-    TextsCutLabel->setToolTip(QString::fromStdString(note));
-    TextsCutLabel->setVisible(!note.empty());
+void TForm1::ShowOutputNote(const std::array<bool, 4>& cutTexts, const std::string& timeNote) {
+    const QString note = QString::fromStdString(varno::batch::OutputNote(cutTexts, timeNote));
+    OutputNoteLabel->setText(note);
+    OutputNoteLabel->setToolTip(note);
+    OutputNoteLabel->setVisible(!note.isEmpty());
 }

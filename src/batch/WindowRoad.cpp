@@ -5,6 +5,7 @@
 
 #include "Unit2/SkyOrientation.h"
 #include "Unit2/SolarEphemeris.h"
+#include "batch/SunCommand.h"
 
 namespace varno::batch {
 
@@ -35,20 +36,20 @@ SkyOrientation SkyAfterPresses(SkyOrientation sky, const std::vector<RotationPla
     return sky;
 }
 
-ChosenOutput CreateWindowOutput(WindowCreation creation) {
+WindowOutput CreateWindowOutput(WindowCreation creation) {
     const SunRequest request = SunRequestOf(creation.sun);
     std::optional<SunSteps> sun;
     if (request.needsEphemeris()) {
         // As `varno create` refuses the same flags together: its framed road does not yet
         // take the Sun's steps, and an output without them would not be what was asked for.
         if (!creation.choices.plain()) {
-            ChosenOutput refused;
-            refused.created.refusal = std::string(kSunStepsNotWithFraming);
+            WindowOutput refused;
+            refused.chosen.created.refusal = std::string(kSunStepsNotWithFraming);
             return refused;
         }
         if (!creation.time) {
-            ChosenOutput refused;
-            refused.created.refusal =
+            WindowOutput refused;
+            refused.chosen.created.refusal =
                 "The observation time of the picture is not known - type it in Sun Orientation";
             return refused;
         }
@@ -63,9 +64,15 @@ ChosenOutput CreateWindowOutput(WindowCreation creation) {
         steps.overlayColour = request.overlayColour;
         sun = steps;
     }
-    return CreateChosenOutput(std::move(creation.reference), creation.options, creation.choices,
-                              creation.foldPress, sun ? &*sun : nullptr, creation.finder,
-                              &creation.analysis);
+    WindowOutput made;
+    if (sun) {
+        made.timeNote = TimeNote(*creation.time, &sun->sun);
+    }
+    made.chosen =
+        CreateChosenOutput(std::move(creation.reference), creation.options, creation.choices,
+                           creation.foldPress, sun ? &*sun : nullptr, creation.finder,
+                           &creation.analysis);
+    return made;
 }
 
 std::string CutTextsNote(const std::array<bool, 4>& cut) {
@@ -84,6 +91,14 @@ std::string CutTextsNote(const std::array<bool, 4>& cut) {
         note += names[i];
     }
     return note + (names.size() == 1 ? " text runs" : " texts run") + " past the output's edge";
+}
+
+std::string OutputNote(const std::array<bool, 4>& cut, const std::string& timeNote) {
+    std::string note = CutTextsNote(cut);
+    if (!note.empty() && !timeNote.empty()) {
+        note += "; ";
+    }
+    return note + timeNote;
 }
 
 }  // namespace varno::batch

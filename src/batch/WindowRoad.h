@@ -46,9 +46,15 @@ inline constexpr std::string_view kSunStepsNotWithFraming =
 // Without a press the output is exactly the one `varno create` makes of the picture with the
 // same options; after presses it is the tool's output of the picture as turned. A refusal
 // is the size message, or that the Sun's steps need a time the picture does not tell.
-ChosenOutput CreateWindowOutput(WindowCreation creation);
+struct WindowOutput {
+    ChosenOutput chosen;
+    std::string timeNote;  // what the tool's summary says of the time, when the Sun was used
+};
+WindowOutput CreateWindowOutput(WindowCreation creation);
 
 // "The top-right text runs past the output's edge", or empty when no text is cut.
 std::string CutTextsNote(const std::array<bool, 4>& cut);
+// The cut texts and the time's note, each when there is one, joined by "; ".
+std::string OutputNote(const std::array<bool, 4>& cut, const std::string& timeNote);
 
 }  // namespace varno::batch

@@ -23,5 +23,12 @@ TEST(WindowRoad, CutTextsNoteNamesEveryCutTextInCornerOrder) {
     }
 }
 
+TEST(WindowRoad, OutputNoteJoinsTheCutTextsAndTheTimesNote) {
+    EXPECT_EQ(OutputNote({}, ""), "");
+    EXPECT_EQ(OutputNote({}, "taken as UT"), "taken as UT");
+    EXPECT_EQ(OutputNote({true, false, false, false}, "taken as UT"),
+              "The top-left text runs past the output's edge; taken as UT");
+}
+
 }  // namespace
 }  // namespace varno::batch

@@ -312,7 +312,7 @@ TEST_P(CutTextTest, ATextTheEdgeCutsIsNamedBesideTheOutputWithoutAMessageBox) {
     Open(input);
     Create();
     EXPECT_TRUE(dialogs.Messages.empty());
-    const auto& label = Find<QLabel>("TextsCutLabel");
+    const auto& label = Find<QLabel>("OutputNoteLabel");
     EXPECT_EQ(!label.isHidden(), cutCase.cut);
     if (cutCase.cut) {
         EXPECT_EQ(label.text(), "The top-right text runs past the output's edge");
@@ -351,6 +351,21 @@ TEST_F(SunAndFramingWindowTest, TheDialogSaysWhereThePicturesTimeComesFrom) {
         dialog.reject();
     });
     Find<QAction>("SunOrientation1").trigger();
+}
+
+TEST_F(SunAndFramingWindowTest, ATimeOutsideTheTestedRangeIsNamedBesideTheOutput) {
+    const QString input = WriteSun("sun.bmp");
+    Start();
+    ChooseSun([](QDialog& dialog) {
+        In<QLineEdit>(dialog, "SunTimeEdit").setText(QStringLiteral("1850-06-01T12:00:00Z"));
+    });
+    Find<QAction>("Grid1").trigger();
+    Open(input);
+    Create();
+    EXPECT_TRUE(dialogs.Messages.empty());
+    const auto& label = Find<QLabel>("OutputNoteLabel");
+    EXPECT_FALSE(label.isHidden());
+    EXPECT_TRUE(label.text().contains("out of their tested range")) << label.text().toStdString();
 }
 
 TEST_F(SunAndFramingWindowTest, OptionsAtTheirDefaultsLeaveTheOutputAsItWas) {
