@@ -99,6 +99,14 @@ TForm1::TForm1(varno::Dialogs& dialogs, QString helpPage, QWidget* parent)
         label->setFont(narrow);
     }
     CreateExtraMenuItems();
+    // Under the buttons, empty and hidden until an output cuts a corner text.
+    OutputNoteLabel = new QLabel(ui->FormClient);
+    OutputNoteLabel->setObjectName(QStringLiteral("OutputNoteLabel"));
+    OutputNoteLabel->setGeometry(8, 510, 285, 30);
+    OutputNoteLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    OutputNoteLabel->setWordWrap(true);
+    OutputNoteLabel->setStyleSheet(QStringLiteral("color: #b00000"));
+    OutputNoteLabel->hide();
     marksTimer_.setSingleShot(true);
     marksTimer_.setInterval(150);
     connect(&marksTimer_, &QTimer::timeout, this, [this] {
@@ -187,6 +195,7 @@ void TForm1::FormCreate() {
     ViewZoom = varno::ZoomFromWord(Options.text(varno::option_keys::kZoom));
     PreciseFinder1->setChecked(Options.text(varno::option_keys::kFinder) ==
                                std::string(varno::FinderWord(varno::Finder::Precise)));
+    LoadChosenOptions();
     // 4. Before the main window is on screen.
     if (!SkipWelcome) {
         Welcome1Click();

@@ -13,17 +13,22 @@
 #include <string>
 #include <vector>
 
+#include "Unit2/CornerPlacement.h"
 #include "Unit2/DiskTypes.h"
+#include "Unit2/FramedOutput.h"
 #include "Unit2/HandFit.h"
 #include "Unit2/FitQuality.h"
 #include "Unit2/Image.h"
 #include "Unit2/PictureView.h"
 #include "Unit2/Picture.h"
+#include "Unit2/PictureAnalysis.h"
 #include "Unit2/OptionsText.h"
 #include "Unit2/PictureView.h"
 #include "Unit2/PixelRect.h"
+#include "Unit2/RotationPlan.h"
 #include "Unit2/RotationPresets.h"
 #include "Unit2/Settings.h"
+#include "Unit2/SunOptionsText.h"
 #include "Unit2/WindowFitting.h"
 #include "platform/Dialogs.h"
 #include "platform/Windows1252Validator.h"
@@ -33,6 +38,7 @@ class TForm1;
 }
 class ImageControl;
 class QAction;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QRadioButton;
@@ -88,6 +94,11 @@ class TForm1 : public QMainWindow {
     // What the finder said of the last fit it made, shown beside the figures.
     varno::FitQuality FoundQuality{};
     std::vector<varno::PicturePoint> RejectedLimbPoints;
+    // The Sun's orientation, the framing and the texts' style; kept in the options file. At
+    // their defaults "Create Image" cuts 1:1 as always.
+    varno::SunChoices Sun;
+    varno::FramingOptions Framing;
+    varno::TextStyle TextsStyle;
 
     // Opens a picture by its name, as the command line, a dropped file and the recent list
     // do: a file that cannot be read is reported and changes nothing, so the former picture
@@ -167,6 +178,19 @@ class TForm1 : public QMainWindow {
     void UnmarkWorkingImage(varno::PicturePixels spareStore = varno::Image());
     static void SetPicture(ImageControl& image, varno::PicturePixels picture);
 
+    // The Sun's orientation, the framing and the overlays that follow them.
+    void SunOrientation1Click();
+    void OutputFraming1Click();
+    void Grid1Click();
+    void Compass1Click();
+    void LoadChosenOptions();
+    bool UsesChosenRoad() const;
+    void CreateChosenImage();
+    void ShowOutput(varno::PicturePixels output, varno::ImagePlace place);
+    void ShowOutputNote(const std::array<bool, 4>& cutTexts, const std::string& timeNote);
+    varno::PictureAnalysis ReferenceAnalysis() const;
+    QString PictureTimeText() const;
+
     // The menus.
     void N6404801Click();
     void N8006001Click();
@@ -237,6 +261,14 @@ class TForm1 : public QMainWindow {
     QAction* FoundFit1 = nullptr;
     QAction* PreciseFinder1 = nullptr;
     QAction* ViewSeparator1 = nullptr;
+    QMenu* Options1 = nullptr;
+    QAction* Grid1 = nullptr;
+    QAction* Compass1 = nullptr;
+    QAction* SunOrientation1 = nullptr;
+    QAction* OutputFraming1 = nullptr;
+    // Names the corner texts that the output's edges cut, and what there is to know of the
+    // observation time, without stopping the user.
+    QLabel* OutputNoteLabel = nullptr;
     QMenu* RecentFiles1 = nullptr;
     QAction* RecentSeparator1 = nullptr;
 
@@ -257,6 +289,21 @@ class TForm1 : public QMainWindow {
     // The fit set by hand on the opened picture, kept while its output is on show, so that
     // cutting the output again uses it.
     std::optional<varno::DiskFit> pictureHandFit_;
+    // What the opened picture's header told, for its observation time; the presses of
+    // "Rotate Image" since it was opened, which turned its sky; the analysis of the
+    // reference picture, which the output on show no longer holds.
+    varno::PictureFacts openedFacts_;
+    std::vector<varno::RotationPlan> rotationPresses_;
+    // The picture as opened and the first press made on it, which exact framing folds into
+    // its one resampling.
+    struct FirstPress {
+        varno::PicturePixels picture;
+        varno::PictureAnalysis analysis;
+        varno::RotationMode mode = varno::RotationMode::None;
+        double angle = 0.0;
+    };
+    std::optional<FirstPress> firstPress_;
+    varno::PictureAnalysis referenceAnalysis_;
     // Marks waiting to follow a fit nudged by the keys.
     QTimer marksTimer_;
     bool marksPending_ = false;

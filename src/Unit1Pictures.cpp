@@ -23,6 +23,7 @@
 #include "Unit2/RotationPlan.h"
 #include "Unit2/WindowFitting.h"
 #include "WindowGeometry.h"
+#include "platform/CornerTextDrawing.h"
 #include "platform/ErrorBox.h"
 #include "platform/LocaleNumbers.h"
 #include "platform/OutputCreation.h"
@@ -137,6 +138,10 @@ void TForm1::ShowLoadedPicture(const varno::Picture& opened, const QString& file
     marksPending_ = false;
     ++pictureNumber_;
     pictureHandFit_.reset();
+    openedFacts_ = opened.facts;
+    firstPress_.reset();
+    OutputNoteLabel->hide();
+    rotationPresses_.clear();
     openedPicture_ = fileName;
     RememberRecentPicture(fileName);
     LayoutPictures();
@@ -157,6 +162,9 @@ void TForm1::AnalyseWorkingImage() {
     }
     EdgeTable = analysis.table;
     DiskFit = analysis.fit;
+    if (!WorkingHoldsOutput) {
+        referenceAnalysis_ = analysis;
+    }
     FoundFit = analysis.fit;
     FitSetByHand = false;
     FoundFit1->setEnabled(false);
@@ -302,6 +310,10 @@ void TForm1::CreateImage() {
     // Also when the size is refused: turning is over once an output has been asked for.
     ui->Button2->setEnabled(false);
     const varno::WaitCursor wait;
+    if (UsesChosenRoad()) {
+        CreateChosenImage();
+        return;
+    }
     const varno::OutputFrame frame{XSize, YSize, BorderOn, BorderWidth, BorderColour};
     const varno::AnyOutputCut cut =
         varno::CreateOutputImage(ui->Image1->pixels(), DiskFit, frame, CornerTexts, TextColour);
@@ -309,11 +321,18 @@ void TForm1::CreateImage() {
         dialogs_.ShowStopMessage(this, QStringLiteral("Create"), Text(*cut.refusal));
         return;
     }
+    ShowOutput(cut.output, {cut.left, cut.top});
+    ShowOutputNote(varno::CutCornerTexts(varno::WidthOf(cut.output),
+                                         varno::HeightOf(cut.output), CornerTexts, {}),
+                   {});
+}
+
+void TForm1::ShowOutput(varno::PicturePixels output, varno::ImagePlace place) {
     ui->Save1->setEnabled(true);
     ui->SaveAs1->setEnabled(true);
-    outputPlace_ = {cut.left, cut.top};
-    ui->Image2->move(cut.left, cut.top);
-    SetPicture(*ui->Image2, cut.output);
+    outputPlace_ = place;
+    ui->Image2->move(place.Left, place.Top);
+    SetPicture(*ui->Image2, output);
     ui->Image1->hide();
     ui->Image2->show();
     // The next press cuts from this output, around the disk found in it; the marked picture
@@ -321,7 +340,7 @@ void TForm1::CreateImage() {
     if (!WorkingHoldsOutput) {
         MarkedPicture = ui->Image1->takePicture();
     }
-    SetPicture(*ui->Image1, cut.output);
+    SetPicture(*ui->Image1, std::move(output));
     WorkingHoldsOutput = true;
     AnalyseWorkingImage();
     LayoutPictures();
@@ -337,7 +356,13 @@ void TForm1::RotateImage() {
     const varno::RotationMode mode = ui->RadioButton7->isChecked()   ? varno::RotationMode::Flip
                                      : ui->RadioButton8->isChecked() ? varno::RotationMode::Mirror
                                                                      : varno::RotationMode::None;
+    if (rotationPresses_.empty()) {
+        firstPress_ = {ui->Image3->pixels(), referenceAnalysis_, mode, RotationAngle};
+        firstPress_->analysis.fit = DiskFit;
+    }
     const varno::RotationPlan plan = varno::PlanRotation(mode, RotationAngle);
+    // The sky of the picture turns with it, for north up and the grid.
+    rotationPresses_.push_back(plan);
     if (plan.angleChanged) {
         RotationAngle = plan.angle;
         ShowRotationAngle();

@@ -66,6 +66,24 @@ void TForm1::CreateExtraMenuItems() {
     PreciseFinder1 = item("PreciseFinder1", QStringLiteral("&Precise Finder"), {},
                           &TForm1::PreciseFinder1Click);
     PreciseFinder1->setCheckable(true);
+    Grid1 = item("Grid1", QStringLiteral("&Grid"), {}, &TForm1::Grid1Click);
+    Grid1->setCheckable(true);
+    Compass1 = item("Compass1", QStringLiteral("Co&mpass"), {}, &TForm1::Compass1Click);
+    Compass1->setCheckable(true);
+    SunOrientation1 = item("SunOrientation1", QStringLiteral("Sun &Orientation..."), {},
+                           &TForm1::SunOrientation1Click);
+    OutputFraming1 = item("OutputFraming1", QStringLiteral("Output F&raming..."), {},
+                          &TForm1::OutputFraming1Click);
+    // A menu of its own for the output's newer choices, before Help: the other menus keep
+    // the items they always showed.
+    Options1 = new QMenu(QStringLiteral("&Options"), this);
+    Options1->setObjectName(QStringLiteral("Options1"));
+    Options1->addAction(SunOrientation1);
+    Options1->addAction(Grid1);
+    Options1->addAction(Compass1);
+    Options1->addSeparator();
+    Options1->addAction(OutputFraming1);
+    ui->MainMenu1->insertMenu(ui->Help1->menuAction(), Options1);
     ViewSeparator1 = new QAction(this);
     ViewSeparator1->setSeparator(true);
 
