@@ -40,13 +40,6 @@ WindowOutput CreateWindowOutput(WindowCreation creation) {
     const SunRequest request = SunRequestOf(creation.sun);
     std::optional<SunSteps> sun;
     if (request.needsEphemeris()) {
-        // As `varno create` refuses the same flags together: its framed road does not yet
-        // take the Sun's steps, and an output without them would not be what was asked for.
-        if (!creation.choices.plain()) {
-            WindowOutput refused;
-            refused.chosen.created.refusal = std::string(kSunStepsNotWithFraming);
-            return refused;
-        }
         if (!creation.time) {
             WindowOutput refused;
             refused.chosen.created.refusal =

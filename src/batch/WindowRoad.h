@@ -39,10 +39,6 @@ struct WindowCreation {
     Finder finder = Finder::Classic;
 };
 
-inline constexpr std::string_view kSunStepsNotWithFraming =
-    "North up, the grid and the compass do not yet combine with exact framing or anchored "
-    "texts - switch one of them off";
-
 // Without a press the output is exactly the one `varno create` makes of the picture with the
 // same options; after presses it is the tool's output of the picture as turned. A refusal
 // is the size message, or that the Sun's steps need a time the picture does not tell.

@@ -328,17 +328,26 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{"PastTheLeftEdgeFromItsOwnCorner", 470, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SunAndFramingWindowTest, NorthUpWithExactFramingIsRefusedAsTheToolRefusesIt) {
-    const QString input = WriteSun("sun.bmp");
+TEST_F(SunAndFramingWindowTest, NorthUpAndTheGridWithExactFramingGiveTheToolsOutput) {
+    const QString input = WriteSun("sun_20240503_081500.bmp");
     Start();
-    ChooseSun([](QDialog& dialog) { In<QCheckBox>(dialog, "NorthUpBox").setChecked(true); });
-    ChooseFraming([](QDialog& dialog) { In<QCheckBox>(dialog, "ExactCentreBox").setChecked(true); });
+    ChooseSun([](QDialog& dialog) {
+        In<QCheckBox>(dialog, "NorthUpBox").setChecked(true);
+        In<QLineEdit>(dialog, "SunTimeEdit").setText(QStringLiteral("2024-05-03T08:15:00Z"));
+    });
+    Find<QAction>("Grid1").trigger();
+    ChooseFraming([](QDialog& dialog) {
+        In<QCheckBox>(dialog, "ExactCentreBox").setChecked(true);
+        In<QSpinBox>(dialog, "RadiusBox").setValue(170);
+    });
     Open(input);
-    dialogs.AllowMessages(1);
-    Find<QAbstractButton>("Button1").click();
-    ASSERT_EQ(dialogs.Messages.size(), 1U);
-    EXPECT_EQ(dialogs.Messages[0].Caption, "Create");
-    EXPECT_TRUE(Find<ImageControl>("Image2").isHidden());
+    const PicturePixels window = Create();
+    ASSERT_TRUE(dialogs.Messages.empty());
+    const PicturePixels tool =
+        ToolOutput(input, {"--north-up", "--grid", "--time", "2024-05-03T08:15:00Z", "--centre",
+                           "exact", "--radius", "170"});
+    ASSERT_EQ(WidthOf(window), 502);
+    EXPECT_TRUE(window == tool) << "the window's output differs from varno create's";
 }
 
 TEST_F(SunAndFramingWindowTest, TheDialogSaysWhereThePicturesTimeComesFrom) {
