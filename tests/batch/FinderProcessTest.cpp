@@ -11,30 +11,15 @@
 #include "SyntheticSun.h"
 #include "platform/BitmapFile.h"
 #include "platform/BmpWriter.h"
+#include "ToolRuns.h"
 
 namespace varno {
 namespace {
 
-struct Finished {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Finished = varno::testing::Finished;
 
 Finished RunTool(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(VARNO_TOOL), args);
-    Finished finished;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "varno did not finish";
-        return finished;
-    }
-    finished.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    finished.out = QString::fromUtf8(process.readAllStandardOutput());
-    finished.err = QString::fromUtf8(process.readAllStandardError());
-    return finished;
+    return varno::testing::RunToolProcess(args);
 }
 
 QJsonObject Line(const QString& text, int index) {

@@ -15,30 +15,15 @@
 
 #include "SyntheticSun.h"
 #include "Unit2/PackedColour.h"
+#include "ToolRuns.h"
 
 namespace varno {
 namespace {
 
-struct Finished {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Finished = varno::testing::Finished;
 
 Finished RunTool(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(VARNO_TOOL), args);
-    Finished finished;
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "varno did not finish";
-        return finished;
-    }
-    finished.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    finished.out = QString::fromUtf8(process.readAllStandardOutput());
-    finished.err = QString::fromUtf8(process.readAllStandardError());
-    return finished;
+    return varno::testing::RunToolProcess(args);
 }
 
 struct HeaderTime {

@@ -15,24 +15,15 @@
 #include "batch/Varno.h"
 #include "platform/BmpWriter.h"
 #include "platform/PictureFile.h"
+#include "ToolRuns.h"
 
 namespace varno::batch {
 namespace {
 
-struct RunResult {
-    int status = 0;
-    std::string out;
-    std::string err;
-};
+using RunResult = varno::testing::RunResult;
 
 RunResult RunTool(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    RunResult result;
-    result.status = RunVarno(args, {out, err, false});
-    result.out = out.str();
-    result.err = err.str();
-    return result;
+    return varno::testing::RunToolHere(args);
 }
 
 Image FlatSun(double level, double shift) {

@@ -27,26 +27,17 @@
 #include "platform/BitmapFile.h"
 #include "platform/BmpWriter.h"
 #include "platform/OutputCreation.h"
+#include "ToolRuns.h"
 
 namespace varno::batch {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int status = 0;
-    std::string out;
-    std::string err;
-};
+using RunResult = varno::testing::RunResult;
 
 RunResult RunTool(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    RunResult result;
-    result.status = RunVarno(args, {out, err, false});
-    result.out = out.str();
-    result.err = err.str();
-    return result;
+    return varno::testing::RunToolHere(args);
 }
 
 std::string ReadBytes(const std::string& path) {

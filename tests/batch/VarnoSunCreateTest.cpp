@@ -23,6 +23,7 @@
 #include "batch/Varno.h"
 #include "platform/BitmapFile.h"
 #include "platform/BmpWriter.h"
+#include "ToolRuns.h"
 
 namespace varno::batch {
 namespace {
@@ -31,20 +32,10 @@ constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr double kDiskLevel = 200.0;
 const char* const kTime = "2024-10-11T09:30:00Z";  // P near its greatest, +26.3
 
-struct RunResult {
-    int status = 0;
-    std::string out;
-    std::string err;
-};
+using RunResult = varno::testing::RunResult;
 
 RunResult RunTool(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    RunResult result;
-    result.status = RunVarno(args, {out, err, false});
-    result.out = out.str();
-    result.err = err.str();
-    return result;
+    return varno::testing::RunToolHere(args);
 }
 
 // A flat disk with a dark spot 0.85 radii out towards spotAngle (counter-clockwise from up).

@@ -24,6 +24,7 @@
 #include "platform/BitmapFile.h"
 #include "platform/BmpWriter.h"
 #include "platform/PictureFile.h"
+#include "ToolRuns.h"
 
 namespace varno::batch {
 namespace {
@@ -37,20 +38,10 @@ constexpr int kRadius = 200;
 constexpr int kSide = 481;  // odd: the output's centre (240, 240) is a pixel's centre
 constexpr double kCentre = (kSide - 1) / 2.0;
 
-struct RunResult {
-    int status = 0;
-    std::string out;
-    std::string err;
-};
+using RunResult = varno::testing::RunResult;
 
 RunResult RunTool(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    RunResult result;
-    result.status = RunVarno(args, {out, err, false});
-    result.out = out.str();
-    result.err = err.str();
-    return result;
+    return varno::testing::RunToolHere(args);
 }
 
 testing::SunOptions SunDrawn() {
