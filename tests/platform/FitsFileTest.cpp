@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -340,6 +341,68 @@ TEST_F(FitsFileTest, WrittenPicturesReadBackEqual) {
         const Picture back = LoadFitsFile(fileName);
         EXPECT_TRUE(back.pixels == c.expected);
         EXPECT_EQ(back.source.channels, c.channels);
+    }
+}
+
+// Files beyond their first megabyte have their samples read from the file in bands, not from
+// a copy in memory: every kind must read as the same bytes in memory do, and a file cut short
+// must fail as it does there.
+TEST_F(FitsFileTest, LargeFilesReadFromTheFileAsFromMemory) {
+    const auto values = [](int count, auto value) {
+        std::vector<double> all(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            all[static_cast<std::size_t>(i)] = value(i);
+        }
+        return all;
+    };
+    struct LargeCase {
+        const char* name;
+        Bytes file;
+    };
+    const int w = 1100;
+    const int h = 1000;  // a megapixel and more: shared among threads
+    std::vector<LargeCase> cases;
+    cases.push_back({"16-bit grey, bottom-up, unsigned",
+                     Join({HeaderUnit([&] {
+                               auto cards = ImageCards(16, {w, h});
+                               cards.push_back(Card("BZERO", "32768"));
+                               return cards;
+                           }()),
+                           Samples(16, values(w * h, [](int i) { return (i * 37) % 65536 - 32768; }))})});
+    cases.push_back({"16-bit colour planes, top-down",
+                     Join({HeaderUnit([&] {
+                               auto cards = ImageCards(16, {700, 600, 3});
+                               cards.push_back(Card("ROWORDER", Text("TOP-DOWN")));
+                               return cards;
+                           }()),
+                           Samples(16, values(700 * 600 * 3, [](int i) { return i % 4000; }))})});
+    cases.push_back({"32-bit float with NaN, mapped from its range",
+                     Join({HeaderUnit(ImageCards(-32, {600, 500})),
+                           Samples(-32, values(600 * 500, [](int i) {
+                               return i % 997 == 0 ? kNaN : std::sin(i * 0.001) * 1e5;
+                           }))})});
+    cases.push_back({"8-bit",
+                     Join({HeaderUnit(ImageCards(8, {1200, 1000})),
+                           Samples(8, values(1200 * 1000, [](int i) { return i % 251; }))})});
+    for (const LargeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(c.file.size(), std::size_t{1} << 20);
+        const auto inMemory = [](const Bytes& bytes, const QString& name = "picture.fits") {
+            return LoadFitsBytes(std::as_bytes(std::span(bytes)), name);
+        };
+        const Picture fromFile = LoadFitsFile(write(c.file));
+        EXPECT_TRUE(fromFile.pixels == inMemory(c.file).pixels);
+        // Cut in the middle of the samples: the same failure as from memory.
+        const Bytes cut(c.file.begin(), c.file.begin() + static_cast<std::ptrdiff_t>(c.file.size() / 2));
+        const QString cutName = write(cut, "cut.fits");
+        std::string fromMemory = "no failure";
+        try {
+            (void)inMemory(cut, cutName);
+        } catch (const Failure& failure) {
+            fromMemory = failure.what();
+        }
+        EXPECT_EQ(FailureOf(cutName), fromMemory);
+        EXPECT_NE(fromMemory.find("incomplete"), std::string::npos) << fromMemory;
     }
 }
 
