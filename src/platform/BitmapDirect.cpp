@@ -18,7 +18,7 @@
 #endif
 
 #include "Unit2/ParallelRows.h"
-#include "platform/HugePages.h"
+#include "Unit2/HugePages.h"
 
 namespace varno {
 namespace {

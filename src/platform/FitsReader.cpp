@@ -29,7 +29,7 @@
 #include "Unit2/ParallelRows.h"
 #include "platform/FitsFile.h"
 #include "platform/FitsHandle.h"
-#include "platform/HugePages.h"
+#include "Unit2/HugePages.h"
 
 namespace varno {
 namespace {

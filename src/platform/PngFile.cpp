@@ -19,7 +19,7 @@
 
 #include "Unit2/Failure.h"
 #include "Unit2/ParallelRows.h"
-#include "platform/HugePages.h"
+#include "Unit2/HugePages.h"
 #include "platform/PictureChecks.h"
 #include "platform/PictureDepth.h"
 

@@ -1,4 +1,5 @@
-// Large fresh buffers backed by huge pages where the system offers them on request.
+// Large fresh buffers backed by huge pages where the system offers them on request (Linux
+// madvise; a hint that does nothing elsewhere).
 #pragma once
 
 #include <cstddef>

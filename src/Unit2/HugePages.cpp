@@ -1,5 +1,5 @@
 // Huge pages on request through madvise, on Linux.
-#include "platform/HugePages.h"
+#include "Unit2/HugePages.h"
 
 #include <cstdint>
 
