@@ -63,20 +63,26 @@ CheckedAnalysis AnalyseWithFinder(const Image& picture, Finder finder) {
     return FromPrecise(FindDiskPrecisely(picture), picture);
 }
 
-CheckedAnalysis AnalyseWithFinder(const DeepImage& picture, const Image& eightBitView,
-                                  Finder finder) {
-    if (finder == Finder::Classic) {
-        return Classic(eightBitView);
-    }
-    return FromPrecise(FindDiskPrecisely(picture), eightBitView);
-}
+namespace {
 
-CheckedAnalysis AnalyseWithFinder(const DeepImage& picture, Finder finder) {
-    const NarrowingView view(picture, EightBitScaleOf(picture));
+// The classic finder on the view, the precise one on the deep picture itself.
+template <class View>
+CheckedAnalysis DeepWithFinder(const DeepImage& picture, const View& view, Finder finder) {
     if (finder == Finder::Classic) {
         return Classic(view);
     }
     return FromPrecise(FindDiskPrecisely(picture), view);
+}
+
+}  // namespace
+
+CheckedAnalysis AnalyseWithFinder(const DeepImage& picture, const Image& eightBitView,
+                                  Finder finder) {
+    return DeepWithFinder(picture, eightBitView, finder);
+}
+
+CheckedAnalysis AnalyseWithFinder(const DeepImage& picture, Finder finder) {
+    return DeepWithFinder(picture, NarrowingView(picture, EightBitScaleOf(picture)), finder);
 }
 
 }  // namespace varno

@@ -5,8 +5,12 @@
 #include "Unit2/Tone.h"
 
 namespace varno {
+namespace {
 
-PictureAnalysis AnalysePicture(const Image& picture) {
+// The tone test, then the analysis of the picture or of its grey version; the overloads of
+// both take an 8-bit picture or the view of a deep one.
+template <class Picture>
+PictureAnalysis AnalyseEightBit(const Picture& picture) {
     PictureAnalysis analysis;
     analysis.isColour = IsColourImage(picture);
     analysis.found = analysis.isColour ? FindSolarDiskInGrey(picture, analysis.table, analysis.fit)
@@ -14,16 +18,18 @@ PictureAnalysis AnalysePicture(const Image& picture) {
     return analysis;
 }
 
+}  // namespace
+
+PictureAnalysis AnalysePicture(const Image& picture) {
+    return AnalyseEightBit(picture);
+}
+
 PictureAnalysis AnalysePicture(const DeepImage& picture) {
     return AnalysePicture(NarrowingView(picture, EightBitScaleOf(picture)));
 }
 
 PictureAnalysis AnalysePicture(const NarrowingView& view) {
-    PictureAnalysis analysis;
-    analysis.isColour = IsColourImage(view);
-    analysis.found = analysis.isColour ? FindSolarDiskInGrey(view, analysis.table, analysis.fit)
-                                       : FindSolarDisk(view, analysis.table, analysis.fit);
-    return analysis;
+    return AnalyseEightBit(view);
 }
 
 }  // namespace varno

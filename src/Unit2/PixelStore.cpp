@@ -77,11 +77,10 @@ std::shared_ptr<std::byte[]> AllocatePixelStore(std::size_t bytes) {
     void* memory = large ? TakeKept(bytes) : nullptr;
     if (memory == nullptr) {
         memory = ::operator new(bytes, kStoreAlignment);
-        if (bytes >= kKeptStoreBytes) {
-            // Before the first write, and whoever the store serves later: walks across rows
-            // (the disk analysis, turns) then miss the address cache far less often.
-            AdviseHugePages(memory, bytes);
-        }
+        // Before the first write, and whoever the store serves later: walks across rows (the
+        // disk analysis, turns) then miss the address cache far less often. Only whole huge
+        // pages inside the store are asked for, so small stores are left as they are.
+        AdviseHugePages(memory, bytes);
     }
     return {static_cast<std::byte*>(memory), [bytes, large](std::byte* store) {
                 if (large) {

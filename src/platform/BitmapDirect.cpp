@@ -18,7 +18,6 @@
 #endif
 
 #include "Unit2/ParallelRows.h"
-#include "Unit2/HugePages.h"
 
 namespace varno {
 namespace {
@@ -125,7 +124,6 @@ std::optional<Image> ReadBitmapDirect(QFile& file, const BmpLayout& layout, bool
 
     Image picture = Image::Uninitialised(width, height);
     std::span<PackedColour> store = picture.mutablePixels();
-    AdviseHugePages(store.data(), store.size_bytes());
     std::atomic<bool> complete = true;
 #if defined(VARNO_HAVE_PREAD)
     const std::size_t pixels = picture.pixelCount();

@@ -509,7 +509,6 @@ Picture FitsReader::ReadSamples() {
     // one pass over the row's pixels.
     const auto fill = [&](auto& image, auto pack) {
         auto store = image.mutablePixels();
-        AdviseHugePages(store.data(), store.size_bytes());
         std::atomic<bool> complete = true;
         ForEachRowBand(height, store.size(), [&](int firstRow, int lastRow) {
             std::vector<std::uint16_t> levels(static_cast<std::size_t>(width) * 3);

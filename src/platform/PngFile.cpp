@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "Unit2/Failure.h"
-#include "Unit2/ParallelRows.h"
 #include "Unit2/HugePages.h"
+#include "Unit2/ParallelRows.h"
 #include "platform/PictureChecks.h"
 #include "platform/PictureDepth.h"
 
@@ -93,7 +93,7 @@ void FlushNothing(png_structp /*png*/) {}
 
 // The message libpng gave, without the chunk name it may begin with ("IDAT: CRC error").
 std::string Reason(const PngSession& session) {
-    const std::string message = session.message;
+    std::string message = session.message;
     if (message.size() > 6 && message[4] == ':' && message[5] == ' ') {
         return message.substr(6);
     }
@@ -283,7 +283,6 @@ BasicImage<Pixel> DecodePixels(PngSession& session, const PngHeader& header,
     auto picture = BasicImage<Pixel>::Uninitialised(static_cast<int>(header.width),
                                                     static_cast<int>(header.height));
     std::span<Pixel> store = picture.mutablePixels();
-    AdviseHugePages(store.data(), store.size_bytes());
     std::vector<png_bytep> rows(header.height);
     for (std::size_t y = 0; y < rows.size(); ++y) {
         rows[y] = reinterpret_cast<png_bytep>(store.data() + y * header.width);

@@ -25,7 +25,6 @@
 #include "Unit2/Failure.h"
 #include "Unit2/ParallelRows.h"
 #include "platform/ExifFacts.h"
-#include "Unit2/HugePages.h"
 #include "platform/PictureChecks.h"
 #include "platform/PictureDepth.h"
 
@@ -491,7 +490,6 @@ void StoreSamples(TIFF* tif, const TiffLayout& l, TiffStream& stream, const std:
     using Word = std::make_unsigned_t<Pixel>;
     constexpr int kSlotBits = sizeof(Pixel) * 2;  // 8 for packed colours, 16 for deep ones
     std::span<Pixel> store = picture.mutablePixels();
-    AdviseHugePages(store.data(), store.size_bytes());
     ForEachBlock(tif, l, stream, name, Visiting::InBands, [&](const Block& b) {
         const int samples = b.plane < 0 ? l.samplesPerPixel : 1;
         std::array<int, 4> shifts{};
