@@ -8,6 +8,7 @@
 
 #include "Unit2/ParallelRows.h"
 #include "Unit2/Resampling.h"
+#include "Unit2/PrefetchAhead.h"
 #include "Unit2/ResamplingSpans.h"
 
 namespace varno {
@@ -38,6 +39,8 @@ void DeepBilinearSpan(const DeepSourcePicture& source, const DeepSpan& span) {
         const int u = static_cast<int>(xs);
         const int v = static_cast<int>(ys);
         const DeepColour* near = source.pixels + static_cast<std::ptrdiff_t>(v) * source.width + u;
+        PrefetchPixel(near, source.ahead);
+        PrefetchPixel(near, source.ahead + source.width);
         const DeepColour p00 = near[0];
         const DeepColour p10 = near[1];
         const DeepColour p01 = near[source.width];
@@ -83,7 +86,9 @@ DeepImage ResampleRotation(const DeepImage& picture, double angle, double X0, do
                             static_cast<int>(u)]
                    : fill;
     };
-    const resampling::DeepSourcePicture deepSource{source, width, height, fill};
+    // One result row down moves the source position by (s, c).
+    const resampling::DeepSourcePicture deepSource{source, width, height, fill,
+                                                   PrefetchOffset(width, s, c)};
     const bool vectorBilinear = !nearest && resampling::CanUseAvx512(deepSource);
     // Tiles of the result: a turned row runs across many source rows, a tile reads only a
     // small patch of them.

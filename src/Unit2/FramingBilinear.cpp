@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Unit2/FramingRows.h"
+#include "Unit2/PrefetchAhead.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -81,14 +82,6 @@ void Span(const Image& picture, std::int64_t X, std::int64_t Y, std::int64_t dX,
 
 #define VARNO_AVX2 __attribute__((target("avx2")))
 
-// A hint about pixels that may lie beyond the picture: counted in addresses, not pointers,
-// since a prefetch never reads memory that is not there.
-inline void PrefetchAt(const std::uint32_t* near, std::ptrdiff_t offset) {
-    const auto address = reinterpret_cast<std::uintptr_t>(near) +
-                         static_cast<std::uintptr_t>(offset) * sizeof(std::uint32_t);
-    __builtin_prefetch(reinterpret_cast<const void*>(address));
-}
-
 VARNO_AVX2 inline __m128i TwoPairs(const std::uint32_t* first, const std::uint32_t* second) {
     std::uint64_t a = 0;
     std::uint64_t b = 0;
@@ -156,11 +149,11 @@ VARNO_AVX2 void SpanAvx2(const Image& picture, std::int64_t X, std::int64_t Y, s
         const std::uint32_t* p1 = pixels + at[1];
         const std::uint32_t* p2 = pixels + at[2];
         const std::uint32_t* p3 = pixels + at[3];
-        // What the output rows further down will want (see kRowsAhead).
-        PrefetchAt(p0, ahead);
-        PrefetchAt(p0, ahead + W);
-        PrefetchAt(p3, ahead);
-        PrefetchAt(p3, ahead + W);
+        // What the output rows further down will want.
+        PrefetchPixel(p0, ahead);
+        PrefetchPixel(p0, ahead + W);
+        PrefetchPixel(p3, ahead);
+        PrefetchPixel(p3, ahead + W);
         const __m256i first = BlendTwo(TwoPairs(p0, p1), TwoPairs(p0 + W, p1 + W),
                                        _mm256_permutevar8x32_epi32(wx, firstPair),
                                        _mm256_permutevar8x32_epi32(wy, firstPair));
@@ -208,11 +201,7 @@ void BilinearPackedRows(const Image& picture, const FramingMap& map, Image& outp
     const auto inRange = [&](double v) { return std::abs(v) < far; };
     PackedColour* target = output.mutablePixels().data();
     static const SpanFunction span = ChooseSpan();
-    // A turned span reads source rows no prefetcher foresees; the same span four output rows
-    // further down reads rows this far on, so it is fetched while this one blends.
-    constexpr int kRowsAhead = 4;
-    const auto ahead = static_cast<std::ptrdiff_t>(std::lround(kRowsAhead * map.by)) * picture.width() +
-                       static_cast<std::ptrdiff_t>(std::lround(kRowsAhead * map.bx));
+    const std::ptrdiff_t ahead = PrefetchOffset(picture.width(), map.bx, map.by);
     for (int y0 = first; y0 < last; y0 += kTileRows) {
         const int y1 = std::min(y0 + kTileRows, last);
         for (int x0 = 0; x0 < width; x0 += kTileColumns) {

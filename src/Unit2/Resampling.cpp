@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Unit2/ParallelRows.h"
+#include "Unit2/PrefetchAhead.h"
 #include "Unit2/ResamplingSpans.h"
 
 namespace varno {
@@ -93,9 +94,11 @@ void NearestSpan(const SourcePicture& source, const Span& span) {
         const double u = (span.columnX[k] + span.rowX) + 0.5;
         const double v = (span.rowY - span.columnY[k]) + 0.5;
         if (u >= 0.0 && u < widthLimit && v >= 0.0 && v < heightLimit) {
-            span.out[k] =
-                source.pixels[static_cast<std::ptrdiff_t>(static_cast<int>(v)) * source.width +
-                              static_cast<int>(u)];
+            const PackedColour* near =
+                source.pixels + static_cast<std::ptrdiff_t>(static_cast<int>(v)) * source.width +
+                static_cast<int>(u);
+            PrefetchPixel(near, source.ahead);
+            span.out[k] = *near;
         } else {
             span.out[k] = source.fill;
         }
@@ -117,6 +120,8 @@ void BilinearSpan(const SourcePicture& source, const Span& span) {
         const int u = static_cast<int>(xs);
         const int v = static_cast<int>(ys);
         const PackedColour* near = source.pixels + static_cast<std::ptrdiff_t>(v) * width + u;
+        PrefetchPixel(near, source.ahead);
+        PrefetchPixel(near, source.ahead + width);
         const PackedColour p00 = near[0];
         const PackedColour p10 = near[1];
         const PackedColour p01 = near[width];
@@ -153,8 +158,10 @@ Image ResampleRotation(const Image& picture, double angle, double X0, double Y0,
         return result;
     }
     const SourceGrid grid = MakeSourceGrid(picture.width(), angle, X0, Y0);
+    // One result row down moves the source position by (s, c).
     const resampling::SourcePicture source{picture.pixels().data(), picture.width(),
-                                           picture.height(), picture.pixel(0, 0)};
+                                           picture.height(), picture.pixel(0, 0),
+                                           PrefetchOffset(picture.width(), grid.s, grid.c)};
     const SpanSampler sampleSpan = ChooseSpanSampler(source, sampler);
     PackedColour* target = result.mutablePixels().data();
     ForEachRowBand(picture.height(), picture.pixelCount(), [&](int first, int last) {

@@ -5,6 +5,8 @@
 #include "Unit2/DeepColour.h"
 #include "Unit2/PackedColour.h"
 
+#include <cstddef>
+
 namespace varno::resampling {
 
 struct SourcePicture {
@@ -12,6 +14,9 @@ struct SourcePicture {
     int width = 0;
     int height = 0;
     PackedColour fill = 0;  // the picture's pixel (0, 0)
+    // How far in the pixel store the source of the same result column lies a few result rows
+    // further down: what the spans ask the caches to fetch while they blend (0: nothing).
+    std::ptrdiff_t ahead = 0;
 };
 
 // count result pixels out[0 .. count - 1] whose source positions are
@@ -47,6 +52,7 @@ struct DeepSourcePicture {
     int width = 0;
     int height = 0;
     DeepColour fill = 0;
+    std::ptrdiff_t ahead = 0;  // as in SourcePicture
 };
 struct DeepSpan {
     const double* columnX = nullptr;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "Unit2/PrefetchAhead.h"
 #include "Unit2/ResamplingSpans.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -46,6 +47,20 @@ bool CanUseAvx2(const SourcePicture& source) {
     return hasAvx2 && pixels + source.width + 1 < std::numeric_limits<int>::max();
 }
 
+// The four lanes' pixels further down (and, for below > 0, their neighbours on the next
+// row). An index outside the picture only makes a hint that goes nowhere.
+VARNO_AVX2 inline void PrefetchFour(const PackedColour* pixels, __m128i index,
+                                    std::ptrdiff_t ahead, int below) {
+    alignas(16) int lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), index);
+    for (const int lane : lanes) {
+        PrefetchPixel(pixels, lane + ahead);
+        if (below > 0) {
+            PrefetchPixel(pixels, lane + ahead + below);
+        }
+    }
+}
+
 VARNO_AVX2 void NearestSpanAvx2(const SourcePicture& source, const Span& span) {
     const __m256d zero = _mm256_setzero_pd();
     const __m256d half = _mm256_set1_pd(0.5);
@@ -65,6 +80,7 @@ VARNO_AVX2 void NearestSpanAvx2(const SourcePicture& source, const Span& span) {
             NarrowMask(_mm256_and_pd(Within(u, zero, widthLimit), Within(v, zero, heightLimit)));
         const __m128i index =
             _mm_add_epi32(_mm_mullo_epi32(_mm256_cvttpd_epi32(v), width), _mm256_cvttpd_epi32(u));
+        PrefetchFour(source.pixels, index, source.ahead, 0);
         const __m128i pixels = _mm_mask_i32gather_epi32(fill, source.pixels, index, inside, 4);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(span.out + k), pixels);
     }
@@ -98,6 +114,7 @@ VARNO_AVX2 void BilinearSpanAvx2(const SourcePicture& source, const Span& span) 
         const __m128i u = _mm256_cvttpd_epi32(xs);
         const __m128i v = _mm256_cvttpd_epi32(ys);
         const __m128i index = _mm_add_epi32(_mm_mullo_epi32(v, width), u);
+        PrefetchFour(pixels, index, source.ahead, source.width);
         // Four 32-bit gathers measure faster here than two 64-bit ones of neighbour pairs.
         const __m128i none = _mm_setzero_si128();
         const __m128i below = _mm_add_epi32(index, width);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "Unit2/PrefetchAhead.h"
 #include "Unit2/ResamplingSpans.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -70,6 +71,9 @@ VARNO_AVX512 void NearestSpanAvx512(const SourcePicture& source, const Span& spa
         _mm256_store_si256(reinterpret_cast<__m256i*>(lanes),
                            _mm256_maskz_mov_epi32(inside, index));
         for (int i = 0; i < 8; ++i) {
+            PrefetchPixel(source.pixels + lanes[i], source.ahead);
+        }
+        for (int i = 0; i < 8; ++i) {
             const PackedColour pixel = source.pixels[lanes[i]];
             span.out[k + i] = ((inside >> i) & 1U) != 0 ? pixel : source.fill;
         }
@@ -125,6 +129,11 @@ VARNO_AVX512 void BilinearSpanAvx512(const SourcePicture& source, const Span& sp
         for (int i = 0; i < 8; ++i) {
             at[i] = pixels + lanes[i];
         }
+        // Each lane may lie on a source row of its own: every one is fetched ahead.
+        for (const int* near : at) {
+            PrefetchPixel(near, source.ahead);
+            PrefetchPixel(near, source.ahead + source.width);
+        }
         const __m512i upper = EightPairs(at, 0);
         const __m512i lower = EightPairs(at, source.width);
         // (The zero-masked forms: GCC 12 warns about the unmasked ones' undefined inputs.)
@@ -158,7 +167,7 @@ VARNO_AVX512 void BilinearSpanAvx512(const SourcePicture& source, const Span& sp
 }
 
 bool CanUseAvx512(const DeepSourcePicture& source) {
-    return CanUseAvx512(SourcePicture{nullptr, source.width, source.height, 0});
+    return CanUseAvx512(SourcePicture{nullptr, source.width, source.height, 0, 0});
 }
 
 namespace {
@@ -208,6 +217,10 @@ VARNO_AVX512 int DeepBilinearSpanAvx512(const DeepSourcePicture& source, const D
         const DeepColour* at[8];
         for (int i = 0; i < 8; ++i) {
             at[i] = source.pixels + lanes[i];
+        }
+        for (const DeepColour* near : at) {
+            PrefetchPixel(near, source.ahead);
+            PrefetchPixel(near, source.ahead + source.width);
         }
         const __m512i p00 = EightDeep(at, 0);
         const __m512i p10 = EightDeep(at, 1);
