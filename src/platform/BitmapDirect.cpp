@@ -10,6 +10,7 @@
 #include <vector>
 
 #if defined(__x86_64__)
+#include <emmintrin.h>  // streaming stores
 #include <tmmintrin.h>  // SSSE3 byte shuffles
 #endif
 #if __has_include(<unistd.h>)
@@ -48,17 +49,23 @@ void ConvertRowPlain(const unsigned char* in, int bytesPerPixel, std::span<Packe
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 // Four pixels per shuffle. Each load takes 16 bytes; the block's slack keeps the last one
-// inside the buffer.
+// inside the buffer. The stores bypass the caches: the picture is far larger than they are,
+// and storing through them would first read every line of it from memory only to overwrite
+// it. FinishRows makes them visible.
 __attribute__((target("ssse3"))) void ConvertRowShuffled(const unsigned char* in, int bytesPerPixel,
                                                          std::span<PackedColour> out) {
     const __m128i order24 = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
     const __m128i order32 = _mm_setr_epi8(2, 1, 0, -1, 6, 5, 4, -1, 10, 9, 8, -1, 14, 13, 12, -1);
     const __m128i order = bytesPerPixel == 3 ? order24 : order32;
     const std::ptrdiff_t step = std::ptrdiff_t{4} * bytesPerPixel;
-    std::size_t x = 0;
+    // The first pixels one by one, up to where the row's 16-byte units begin.
+    const std::size_t misaligned = (reinterpret_cast<std::uintptr_t>(out.data()) / 4) % 4;
+    std::size_t x = std::min(out.size(), (4 - misaligned) % 4);
+    ConvertRowPlain(in, bytesPerPixel, out.first(x));
+    in += static_cast<std::ptrdiff_t>(x) * bytesPerPixel;
     for (; x + 4 <= out.size(); x += 4, in += step) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(&out[x]), _mm_shuffle_epi8(bytes, order));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(&out[x]), _mm_shuffle_epi8(bytes, order));
     }
     ConvertRowPlain(in, bytesPerPixel, out.subspan(x));
 }
@@ -71,10 +78,16 @@ void ConvertRow(const unsigned char* in, int bytesPerPixel, std::span<PackedColo
         ConvertRowPlain(in, bytesPerPixel, out);
     }
 }
+
+// Orders this thread's streaming stores before whatever it does next, its return included.
+void FinishRows() {
+    _mm_sfence();
+}
 #else
 void ConvertRow(const unsigned char* in, int bytesPerPixel, std::span<PackedColour> out) {
     ConvertRowPlain(in, bytesPerPixel, out);
 }
+void FinishRows() {}
 #endif
 
 // Reads size bytes at offset; false when the file ends early or fails.
@@ -140,7 +153,7 @@ std::optional<Image> ReadBitmapDirect(QFile& file, const BmpLayout& layout, bool
                 layout.pixelOffset + static_cast<std::int64_t>(row) * static_cast<std::int64_t>(rowBytes);
             if (!ReadAt(file, offset, block.data(), static_cast<std::size_t>(rows) * rowBytes)) {
                 complete = false;
-                return;
+                break;
             }
             for (int r = 0; r < rows; ++r) {
                 const int fileRow = row + r;
@@ -150,6 +163,7 @@ std::optional<Image> ReadBitmapDirect(QFile& file, const BmpLayout& layout, bool
                                          static_cast<std::size_t>(width)));
             }
         }
+        FinishRows();
     });
     if (!complete) {
         return std::nullopt;
