@@ -14,30 +14,30 @@
 
 namespace varno {
 
+void ScaleEvidence::AddLevels(std::span<const std::uint16_t> levels) {
+    std::uint32_t all = 0;
+    std::uint32_t differing = 0;
+    for (const std::uint16_t v : levels) {
+        all |= v;
+        differing |= (v >> 8) ^ (v & 0xFFu);
+    }
+    allBits_ |= all;
+    differing_ |= differing;
+}
+
+void ScaleEvidence::Add(const ScaleEvidence& other) {
+    allBits_ |= other.allBits_;
+    differing_ |= other.differing_;
+}
+
+EightBitScale ScaleEvidence::Scale() const {
+    const auto channels =
+        static_cast<std::uint32_t>((allBits_ | (allBits_ >> 16) | (allBits_ >> 32)) & 0xFFFFu);
+    const int bits = std::max(8, static_cast<int>(std::bit_width(channels)));
+    return {differing_ == 0, bits};
+}
+
 namespace {
-
-// What the pixels of some rows say about the scale.
-struct ScaleEvidence {
-    std::uint64_t allBits = 0;    // every channel value OR-ed together
-    std::uint64_t differing = 0;  // non-zero once a value is no multiple of 257
-
-    void Add(DeepColour c) {
-        allBits |= c;
-        // v is a multiple of 257 exactly when its two bytes are equal.
-        const std::uint64_t swapped = ((c & 0x00FF00FF00FFu) << 8) | ((c >> 8) & 0x00FF00FF00FFu);
-        differing |= swapped ^ c;
-    }
-    void Add(const ScaleEvidence& other) {
-        allBits |= other.allBits;
-        differing |= other.differing;
-    }
-    EightBitScale Scale() const {
-        const auto channels =
-            static_cast<std::uint32_t>((allBits | (allBits >> 16) | (allBits >> 32)) & 0xFFFFu);
-        const int bits = std::max(8, static_cast<int>(std::bit_width(channels)));
-        return {differing == 0, bits};
-    }
-};
 
 using LevelTable = std::array<std::uint8_t, 65536>;
 
@@ -77,9 +77,7 @@ EightBitScale EightBitScaleOf(const DeepImage& picture) {
     ForEachRowBand(picture.height(), picture.pixelCount(), [&](int first, int last) {
         ScaleEvidence band;
         for (int y = first; y < last; ++y) {
-            for (const DeepColour c : picture.row(y)) {
-                band.Add(c);
-            }
+            band.Add(picture.row(y));
         }
         const std::scoped_lock lock(merging);
         evidence.Add(band);
@@ -134,7 +132,10 @@ Image EightBitView(const DeepImage& picture) {
 }
 
 EightBitScale SpreadToFullRange(DeepImage& picture) {
-    const EightBitScale scale = EightBitScaleOf(picture);
+    return SpreadToFullRange(picture, EightBitScaleOf(picture));
+}
+
+EightBitScale SpreadToFullRange(DeepImage& picture, EightBitScale scale) {
     if (scale.widenedEightBit || scale.significantBits >= 16) {
         return scale;
     }

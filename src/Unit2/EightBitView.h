@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "Unit2/Image.h"
 
@@ -20,6 +21,32 @@ struct EightBitScale {
     int significantBits = 16;     // 8 to 16: the range 0 .. 2^bits - 1 maps to 0 .. 255
 };
 EightBitScale EightBitScaleOf(const DeepImage& picture);
+
+// What decides the scale, gathered from some of a picture's values at a time: a reader gathers
+// it while the values pass through the caches, which spares a pass over the whole picture.
+class ScaleEvidence {
+  public:
+    void Add(DeepColour c) {
+        allBits_ |= c;
+        // v is a multiple of 257 exactly when its two bytes are equal.
+        const std::uint64_t swapped = ((c & 0x00FF00FF00FFu) << 8) | ((c >> 8) & 0x00FF00FF00FFu);
+        differing_ |= swapped ^ c;
+    }
+    void Add(std::span<const DeepColour> pixels) {
+        for (const DeepColour c : pixels) {
+            Add(c);
+        }
+    }
+    // Channel values as 16-bit levels, any channel.
+    void AddLevels(std::span<const std::uint16_t> levels);
+    void Add(const ScaleEvidence& other);
+    // The scale of all the values added, as EightBitScaleOf gives it for a picture of them.
+    EightBitScale Scale() const;
+
+  private:
+    std::uint64_t allBits_ = 0;    // every channel value OR-ed together
+    std::uint64_t differing_ = 0;  // non-zero once a value is no multiple of 257
+};
 
 // Every channel by the scale above; grey stays grey.
 Image EightBitView(const DeepImage& picture, EightBitScale scale);
@@ -58,6 +85,8 @@ class NarrowingView {
 // the picture. A picture already at full range, or a widened 8-bit one, is left as it is.
 // Returns the scale the picture had.
 EightBitScale SpreadToFullRange(DeepImage& picture);
+// The same for a picture whose scale is known (from its ScaleEvidence).
+EightBitScale SpreadToFullRange(DeepImage& picture, EightBitScale scale);
 
 // The 8-bit level of one deep channel value under the scale.
 constexpr int EightBitLevel(int value, EightBitScale scale) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <variant>
 
+#include "Unit2/EightBitView.h"
 #include "Unit2/Image.h"
 
 namespace varno {
@@ -42,6 +43,8 @@ struct Picture {
     PicturePixels pixels;
     PictureSource source;
     PictureFacts facts;
+    // The 8-bit scale of deep pixels, when the reader gathered it as it read them.
+    std::optional<EightBitScale> deepScale;
 
     bool isDeep() const noexcept { return std::holds_alternative<DeepImage>(pixels); }
     int width() const noexcept {

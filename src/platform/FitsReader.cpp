@@ -15,16 +15,19 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #if defined(__x86_64__)
+#include <emmintrin.h>  // streaming stores
 #include <tmmintrin.h>  // SSSE3 byte shuffles
 #endif
 
 #include "Unit2/BmpHeader.h"
+#include "Unit2/EightBitView.h"
 #include "Unit2/Failure.h"
 #include "Unit2/ParallelRows.h"
 #include "platform/FitsFile.h"
@@ -344,6 +347,46 @@ bool HasShuffle() {
 }
 #endif
 
+// A row of deep pixels from its three planes' levels. The stores bypass the caches: the
+// picture is far larger than they are, and storing through them would first read every line
+// of it from memory only to overwrite it. FinishStreamedRows makes them visible.
+void PackDeepRow(std::span<const std::uint16_t> red, std::span<const std::uint16_t> green,
+                 std::span<const std::uint16_t> blue, std::span<DeepColour> row) {
+    std::size_t x = 0;
+#if defined(__x86_64__)
+    // Deep pixels are 8 bytes: at most one before the row's 16-byte units begin.
+    if ((reinterpret_cast<std::uintptr_t>(row.data()) % 16) != 0 && !row.empty()) {
+        row[0] = PackDeepColour(red[0], green[0], blue[0]);
+        x = 1;
+    }
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 8 <= row.size(); x += 8) {
+        const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&red[x]));
+        const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&green[x]));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&blue[x]));
+        const __m128i rgLow = _mm_unpacklo_epi16(r, g);
+        const __m128i rgHigh = _mm_unpackhi_epi16(r, g);
+        const __m128i bLow = _mm_unpacklo_epi16(b, zero);
+        const __m128i bHigh = _mm_unpackhi_epi16(b, zero);
+        auto* out = reinterpret_cast<__m128i*>(&row[x]);
+        _mm_stream_si128(out, _mm_unpacklo_epi32(rgLow, bLow));
+        _mm_stream_si128(out + 1, _mm_unpackhi_epi32(rgLow, bLow));
+        _mm_stream_si128(out + 2, _mm_unpacklo_epi32(rgHigh, bHigh));
+        _mm_stream_si128(out + 3, _mm_unpackhi_epi32(rgHigh, bHigh));
+    }
+#endif
+    for (; x < row.size(); ++x) {
+        row[x] = PackDeepColour(red[x], green[x], blue[x]);
+    }
+}
+
+// Orders this thread's streaming stores before whatever it does next, its return included.
+void FinishStreamedRows() {
+#if defined(__x86_64__)
+    _mm_sfence();
+#endif
+}
+
 // The levels of one row of one plane. Integers kept as they are without BLANK take a tight
 // loop the compiler vectorises; everything else goes sample by sample through the map.
 template <typename Raw>
@@ -507,10 +550,14 @@ Picture FitsReader::ReadSamples() {
     const bool grey = planes_ == 1;
     // Bands of rows on both cores; each row's planes are turned into levels, then packed in
     // one pass over the row's pixels.
-    const auto fill = [&](auto& image, auto pack) {
+    // The levels' scale, gathered while they are in the cache.
+    ScaleEvidence evidence;
+    std::mutex gathering;
+    const auto fill = [&](auto& image, auto packRow) {
         auto store = image.mutablePixels();
         std::atomic<bool> complete = true;
         ForEachRowBand(height, store.size(), [&](int firstRow, int lastRow) {
+            ScaleEvidence band;
             std::vector<std::uint16_t> levels(static_cast<std::size_t>(width) * 3);
             const std::span<std::uint16_t> red(levels.data(), static_cast<std::size_t>(width));
             const std::span<std::uint16_t> green = grey ? red : std::span(red.end(), red.size());
@@ -521,22 +568,27 @@ Picture FitsReader::ReadSamples() {
                 for (std::int64_t r = 0; r < count; ++r) {
                     const std::size_t skip = static_cast<std::size_t>(r) * rows.RowBytes();
                     RowLevels<Raw>(planes[0] + skip, map, red);
+                    band.AddLevels(red);
                     if (!grey) {
                         RowLevels<Raw>(planes[1] + skip, map, green);
                         RowLevels<Raw>(planes[2] + skip, map, blue);
+                        band.AddLevels(green);
+                        band.AddLevels(blue);
                     }
                     const auto fitsRow = static_cast<int>(first + r);
                     const int y = topDown_ ? fitsRow : height - 1 - fitsRow;
-                    auto* row = store.data() +
-                                static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-                    for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
-                        row[x] = pack(red[x], green[x], blue[x]);
-                    }
+                    packRow(red, green, blue,
+                            store.subspan(static_cast<std::size_t>(y) *
+                                              static_cast<std::size_t>(width),
+                                          static_cast<std::size_t>(width)));
                 }
             });
+            FinishStreamedRows();
             if (!read) {
                 complete = false;
             }
+            const std::scoped_lock lock(gathering);
+            evidence.Add(band);
         });
         if (!complete) {
             unreadable();
@@ -551,16 +603,19 @@ Picture FitsReader::ReadSamples() {
     picture.facts = facts_;
     if (eightBit) {
         Image image = Image::Uninitialised(width, height);
-        fill(image, [](std::uint32_t r, std::uint32_t g, std::uint32_t b) {
-            return static_cast<PackedColour>(r | (g << 8) | (b << 16));
+        fill(image, [](std::span<const std::uint16_t> red, std::span<const std::uint16_t> green,
+                       std::span<const std::uint16_t> blue, std::span<PackedColour> row) {
+            for (std::size_t x = 0; x < row.size(); ++x) {
+                row[x] = static_cast<PackedColour>(std::uint32_t{red[x]} | (std::uint32_t{green[x]} << 8) |
+                                                   (std::uint32_t{blue[x]} << 16));
+            }
         });
         picture.pixels = std::move(image);
     } else {
         DeepImage image = DeepImage::Uninitialised(width, height);
-        fill(image, [](DeepColour r, DeepColour g, DeepColour b) {
-            return r | (g << 16) | (b << 32);
-        });
+        fill(image, PackDeepRow);
         picture.pixels = std::move(image);
+        picture.deepScale = evidence.Scale();
     }
     return picture;
 }

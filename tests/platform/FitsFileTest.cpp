@@ -19,6 +19,7 @@
 #include "BmpFixture.h"
 #include "FileSizeLimit.h"
 #include "NumberedPicture.h"
+#include "Unit2/EightBitView.h"
 #include "Unit2/Failure.h"
 #include "platform/FitsFile.h"
 
@@ -403,6 +404,49 @@ TEST_F(FitsFileTest, LargeFilesReadFromTheFileAsFromMemory) {
         }
         EXPECT_EQ(FailureOf(cutName), fromMemory);
         EXPECT_NE(fromMemory.find("incomplete"), std::string::npos) << fromMemory;
+    }
+}
+
+// The reader gathers the 8-bit scale as it reads, instead of a pass over the picture after it:
+// it must be the scale of the picture it made, for every kind of content, in small files and in
+// large ones whose rows are shared among threads.
+TEST_F(FitsFileTest, GatheredScaleIsThePicturesOwn) {
+    struct ScaleCase {
+        const char* name;
+        int width;
+        int height;
+        int planes;
+        std::function<double(int)> value;  // the physical value of sample i (BZERO 32768)
+    };
+    const ScaleCase cases[] = {
+        {"full 16-bit range, grey", 300, 200, 1, [](int i) { return (i * 7919) % 65536; }},
+        {"12-bit camera data, colour", 1100, 1000, 3, [](int i) { return (i * 31) % 4096; }},
+        {"an 8-bit picture widened, colour", 1100, 1000, 3,
+         [](int i) { return 257 * ((i * 13) % 256); }},
+        {"widened but for one value", 400, 300, 1,
+         [](int i) { return i == 1234 ? 258 : 257 * (i % 256); }},
+        {"values below 256, grey", 300, 200, 1, [](int i) { return i % 200; }},
+        {"black", 300, 200, 3, [](int) { return 0; }},
+    };
+    for (const ScaleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<long long> axes{c.width, c.height};
+        if (c.planes == 3) {
+            axes.push_back(3);
+        }
+        auto cards = ImageCards(16, axes);
+        cards.push_back(Card("BZERO", "32768"));
+        std::vector<double> samples(static_cast<std::size_t>(c.width) * c.height * c.planes);
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            samples[i] = c.value(static_cast<int>(i)) - 32768.0;
+        }
+        const Picture picture =
+            LoadFitsFile(write(Join({HeaderUnit(cards), Samples(16, samples)})));
+        ASSERT_TRUE(picture.isDeep());
+        ASSERT_TRUE(picture.deepScale.has_value());
+        const EightBitScale own = EightBitScaleOf(std::get<DeepImage>(picture.pixels));
+        EXPECT_EQ(picture.deepScale->widenedEightBit, own.widenedEightBit);
+        EXPECT_EQ(picture.deepScale->significantBits, own.significantBits);
     }
 }
 
