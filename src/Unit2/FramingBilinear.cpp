@@ -202,6 +202,8 @@ void BilinearPackedRows(const Image& picture, const FramingMap& map, Image& outp
     PackedColour* target = output.mutablePixels().data();
     static const SpanFunction span = ChooseSpan();
     const std::ptrdiff_t ahead = PrefetchOffset(picture.width(), map.bx, map.by);
+    const std::int64_t stepX = Fixed(map.ax);
+    const std::int64_t stepY = Fixed(map.ay);
     for (int y0 = first; y0 < last; y0 += kTileRows) {
         const int y1 = std::min(y0 + kTileRows, last);
         for (int x0 = 0; x0 < width; x0 += kTileColumns) {
@@ -216,8 +218,7 @@ void BilinearPackedRows(const Image& picture, const FramingMap& map, Image& outp
                     std::fill(out, out + (x1 - x0), kBlack);
                     continue;
                 }
-                span(picture, Fixed(xs0), Fixed(ys0), Fixed(map.ax), Fixed(map.ay), out, x1 - x0,
-                     ahead);
+                span(picture, Fixed(xs0), Fixed(ys0), stepX, stepY, out, x1 - x0, ahead);
             }
         }
     }
