@@ -17,6 +17,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "Unit2/LimbEdgeModel.h"
 #include "Unit2/LimbProfile.h"
 #include "Unit2/RobustCircle.h"
 
@@ -342,6 +343,104 @@ RayPoints SearchAlongRays(const LuminanceReader<Pixel>& reader, const Circle& ar
     return found;
 }
 
+// Samples along the ray from `centre` in direction (dx, dy) between distances from and to;
+// false when they would leave the picture.
+template <class Pixel>
+bool SampleRay(const LuminanceReader<Pixel>& reader, Point2 centre, Point2 direction, double from,
+               double to, double step, std::vector<double>& samples) {
+    if (from < 0.0 ||
+        !reader.holds(centre.x + from * direction.x, centre.y + from * direction.y, 1.0) ||
+        !reader.holds(centre.x + to * direction.x, centre.y + to * direction.y, 1.0)) {
+        return false;
+    }
+    const int n = static_cast<int>((to - from) / step) + 1;
+    samples.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const double r = from + i * step;
+        samples[static_cast<std::size_t>(i)] =
+            reader.bilinear(centre.x + r * direction.x, centre.y + r * direction.y);
+    }
+    return true;
+}
+
+struct ModelledLimb {
+    std::vector<Point2> points;
+    double shift = 0.0;  // from the circle of the steepest falls out to the limb's edge
+    LimbShape shape;
+};
+
+// Rays whose profiles make the typical profile of the limb.
+constexpr std::size_t kShapeRays = 256;
+
+// The limb points of a blurred, limb-darkened limb on the rays through `found` (steepest falls
+// around `circle`). First the limb's shape, with everything free, from the typical profile
+// across `circle`: at every distance the median over a share of the rays, which spots and
+// prominences on a few of them do not move, and which keeps its shape where the light of the
+// whole profile changes from ray to ray (vignetting, cloud). Then every ray's edge, with that
+// shape, from the profile around its steepest fall.
+template <class Pixel>
+ModelledLimb ModelLimb(const LuminanceReader<Pixel>& reader, const Circle& circle,
+                       std::span<const Point2> found, double polarity) {
+    ModelledLimb limb;
+    const Point2 centre{circle.x, circle.y};
+    const auto along = [&](Point2 p) {
+        const double r = std::hypot(p.x - centre.x, p.y - centre.y);
+        return std::pair{r, Point2{(p.x - centre.x) / r, (p.y - centre.y) / r}};
+    };
+    constexpr double kShapeInside = 14.0;
+    constexpr double kShapeOutside = 12.0;
+    constexpr double kShapeStep = 0.5;
+    const std::size_t stride = std::max<std::size_t>(1, found.size() / kShapeRays);
+    std::vector<double> samples;
+    std::vector<std::vector<double>> atDistance;
+    for (std::size_t i = 0; i < found.size(); i += stride) {
+        const Point2 direction = along(found[i]).second;
+        if (!SampleRay(reader, centre, direction, circle.r - kShapeInside,
+                       circle.r + kShapeOutside, kShapeStep, samples)) {
+            continue;
+        }
+        atDistance.resize(samples.size());
+        for (std::size_t k = 0; k < samples.size(); ++k) {
+            atDistance[k].push_back(samples[k]);
+        }
+    }
+    if (atDistance.empty() || atDistance.front().size() < 8) {
+        return limb;
+    }
+    std::vector<double> typical;
+    for (std::vector<double>& values : atDistance) {
+        typical.push_back(MedianOf(std::move(values)));
+    }
+    const std::optional<LimbEdgeFit> typicalFit =
+        FitLimbEdgeAndShape({typical, circle.r - kShapeInside, kShapeStep}, circle.r);
+    if (!typicalFit || polarity * typicalFit->height <= 0.0 ||
+        std::abs(typicalFit->edge - circle.r) > 4.0) {
+        return limb;
+    }
+    limb.shape = typicalFit->shape;
+    limb.shift = typicalFit->edge - circle.r;
+    const LimbShape& shape = limb.shape;
+    const double inside = 8.0 + 3.0 * shape.blur;
+    const double outside = 6.0 + 4.0 * shape.blur;
+    const double step = std::clamp(0.5 * shape.blur, 0.25, 0.5);
+    for (const Point2 p : found) {
+        const auto [r, direction] = along(p);
+        const double edge = r + limb.shift;
+        if (!SampleRay(reader, centre, direction, edge - inside, edge + outside, step, samples)) {
+            continue;
+        }
+        const std::optional<LimbEdgeFit> fit =
+            FitLimbEdge({samples, edge - inside, step}, edge, shape);
+        if (fit && polarity * fit->height > 0.0) {
+            // The blur spreads the disk's light over a curved edge: the profile across it
+            // looks like that of a straight edge shape.blur^2 / (2 r) further in.
+            const double at = fit->edge + shape.blur * shape.blur / (2.0 * fit->edge);
+            limb.points.push_back({centre.x + at * direction.x, centre.y + at * direction.y});
+        }
+    }
+    return limb;
+}
+
 int RaysFor(double radius, double spacing, int least, int most) {
     return std::clamp(static_cast<int>(2.0 * std::numbers::pi * radius / spacing), least, most);
 }
@@ -398,21 +497,55 @@ std::optional<PreciseDisk> FindPrecisely(const BasicImage<Pixel>& picture) {
         fit = std::move(better);
     }
 
+    // The steepest falls lie inside the edge of a limb-darkened or blurred limb: the edge itself
+    // on the rays of the points the fit kept, from a model of the limb.
+    std::vector<Point2> last = fine.points;
+    std::vector<LimbPoint> rejected;
+    double checkInside = 0.0;  // where the limb check will find the steepest fall
+    {
+        const double keep = std::max(3.0 * fit->scale, 0.3);
+        std::vector<Point2> kept;
+        for (std::size_t i = 0; i < fine.points.size(); ++i) {
+            if (std::abs(fit->residuals[i]) <= keep) {
+                kept.push_back(fine.points[i]);
+            } else {
+                rejected.push_back({fine.points[i].x, fine.points[i].y, false});
+            }
+        }
+        const ModelledLimb limb = ModelLimb(reader, fit->circle, kept, polarity);
+        Circle start = fit->circle;
+        start.r += limb.shift;
+        std::optional<RobustCircleFit> modelled =
+            static_cast<int>(limb.points.size()) >= std::max(8, fine.tried / 10)
+                ? FitCircleTukey(limb.points, start, 0.05)
+                : std::nullopt;
+        if (modelled) {
+            fit = std::move(modelled);
+            last = limb.points;
+            checkInside = SteepestFallInside(limb.shape, kLimbCheckSmoothingPx);
+        } else {
+            rejected.clear();
+        }
+    }
+
     PreciseDisk disk;
     disk.fit = {fit->circle.x, fit->circle.y, fit->circle.r};
     const double keep = std::max(3.0 * fit->scale, 0.3);
     std::vector<Point2> kept;
-    for (std::size_t i = 0; i < fine.points.size(); ++i) {
+    for (std::size_t i = 0; i < last.size(); ++i) {
         const bool inside = std::abs(fit->residuals[i]) <= keep;
-        disk.points.push_back({fine.points[i].x, fine.points[i].y, inside});
+        disk.points.push_back({last[i].x, last[i].y, inside});
         if (inside) {
-            kept.push_back(fine.points[i]);
+            kept.push_back(last[i]);
         }
     }
+    disk.points.insert(disk.points.end(), rejected.begin(), rejected.end());
     if (static_cast<int>(kept.size()) < std::max(8, fine.tried / 10)) {
         return std::nullopt;
     }
-    disk.quality = JudgeFit(kept, fine.tried, disk.fit, CheckLimb(picture, disk.fit));
+    // The check looks for the steepest fall: with the circle where it lies.
+    const DiskFit steepest{disk.fit.X0, disk.fit.Y0, disk.fit.R - checkInside};
+    disk.quality = JudgeFit(kept, fine.tried, disk.fit, CheckLimb(picture, steepest));
     return disk;
 }
 
