@@ -19,7 +19,8 @@ double GaussBelow(double t) {
 }
 
 // F(t), the square root blurred by the unit Gaussian: the integral over v > 0 of sqrt(v) times
-// Gauss(t - v); and its first two derivatives. Tabled on [-kLow, kHigh], beyond by series.
+// Gauss(t - v); its first two derivatives; and the same blur of v^1.5, whose derivative is
+// 1.5 F. Tabled on [-kLow, kHigh], beyond by series.
 class BlurredRoot {
   public:
     BlurredRoot() {
@@ -32,6 +33,7 @@ class BlurredRoot {
             double f = 0.0;
             double f1 = 0.0;
             double f2 = 0.0;
+            double g32 = 0.0;
             for (int k = 0; k <= kIntervals; ++k) {
                 const double w = k * h;
                 const double weight = (k == 0 || k == kIntervals) ? 1.0 : (k % 2 == 1 ? 4.0 : 2.0);
@@ -39,15 +41,16 @@ class BlurredRoot {
                 f += weight * 2.0 * w * w * g;
                 f1 += weight * g;
                 f2 -= weight * (t - w * w) * g;
+                g32 += weight * 2.0 * w * w * w * w * g;
             }
-            values_[i] = {f * h / 3.0, f1 * h / 3.0, f2 * h / 3.0};
+            values_[i] = {f * h / 3.0, f1 * h / 3.0, f2 * h / 3.0, g32 * h / 3.0};
         }
     }
 
-    // F, F' and F'' at t.
-    std::array<double, 3> at(double t) const {
+    // F, F', F'' and the blurred v^1.5 at t.
+    std::array<double, 4> at(double t) const {
         if (t <= -kLow) {
-            return {0.0, 0.0, 0.0};
+            return {0.0, 0.0, 0.0, 0.0};
         }
         if (t >= kHigh) {
             const double root = std::sqrt(t);
@@ -56,7 +59,8 @@ class BlurredRoot {
             const double i35 = i15 * inverse * inverse;
             return {root - i15 / 8.0 - 15.0 / 128.0 * i35,
                     0.5 / root + 3.0 / 16.0 * i15 * inverse + 105.0 / 256.0 * i35 * inverse,
-                    -0.25 * i15 - 15.0 / 32.0 * i35};
+                    -0.25 * i15 - 15.0 / 32.0 * i35,
+                    t * root + 0.375 / root + 0.0703125 * i15 * inverse};
         }
         const double x = (t + kLow) * kPerUnit;
         const auto i = std::min(static_cast<std::size_t>(x), kSize - 2);
@@ -71,7 +75,8 @@ class BlurredRoot {
         const double h11 = f * f * (f - 1.0);
         return {h00 * a[0] + h10 * h * a[1] + h01 * b[0] + h11 * h * b[1],
                 h00 * a[1] + h10 * h * a[2] + h01 * b[1] + h11 * h * b[2],
-                a[2] + f * (b[2] - a[2])};
+                a[2] + f * (b[2] - a[2]),
+                h00 * a[3] + h10 * h * 1.5 * a[0] + h01 * b[3] + h11 * h * 1.5 * b[0]};
     }
 
   private:
@@ -79,7 +84,7 @@ class BlurredRoot {
     static constexpr double kHigh = 9.0;
     static constexpr double kPerUnit = 32.0;
     static constexpr std::size_t kSize = static_cast<std::size_t>((kLow + kHigh) * kPerUnit) + 1;
-    std::array<std::array<double, 3>, kSize> values_{};
+    std::array<std::array<double, 4>, kSize> values_{};
 };
 
 const BlurredRoot& Root() {
@@ -87,25 +92,27 @@ const BlurredRoot& Root() {
     return root;
 }
 
-// The three parts of a blurred limb at u pixels inside the edge, blur s: the step, the root
-// and the ramp; with their derivatives by u and by s.
+// The three parts of a blurred limb at u pixels inside the edge, blur s, at distance r from the
+// disk's centre: the step, the root and the ramp; with their derivatives by u and by s. The
+// root is sqrt(u - u^2 / (2 r)), as mu on a sphere, to its second term: sqrt(u) - u^1.5 / 4 r.
 struct Parts {
     std::array<double, 3> value;
     std::array<double, 3> byU;
     std::array<double, 3> byS;
 };
 
-Parts PartsAt(double u, double s) {
+Parts PartsAt(double u, double s, double r) {
     const double t = u / s;
     const double root = std::sqrt(s);
     const double g = Gauss(t);
     const double below = GaussBelow(t);
-    const auto [f, f1, f2] = Root().at(t);
+    const auto [f, f1, f2, f32] = Root().at(t);
     (void)f2;
+    const double curve = 1.0 / (4.0 * r);
     Parts p;
-    p.value = {below, root * f, s * (t * below + g)};
-    p.byU = {g / s, f1 / root, below};
-    p.byS = {-g * t / s, 0.5 * f / root - f1 * t / root, g};
+    p.value = {below, root * (f - curve * s * f32), s * (t * below + g)};
+    p.byU = {g / s, f1 / root - curve * 1.5 * root * f, below};
+    p.byS = {-g * t / s, 0.5 * f / root - f1 * t / root - curve * 1.5 * root * (f32 - f * t), g};
     return p;
 }
 
@@ -271,7 +278,7 @@ std::optional<LimbEdgeFit> FitLimbEdgeAndShape(const RayProfile& profile, double
     const double middle = Middle(profile);
     // sky, sky slope, step, root, ramp, edge, blur
     const auto model = [middle](const Params<7>& p, double x, Params<7>& j) {
-        const Parts parts = PartsAt(p[5] - x, p[6]);
+        const Parts parts = PartsAt(p[5] - x, p[6], p[5]);
         j = {1.0,
              x - middle,
              parts.value[0],
@@ -301,7 +308,7 @@ std::optional<LimbEdgeFit> FitLimbEdge(const RayProfile& profile, double edgeGue
     const double middle = Middle(profile);
     // sky, sky slope, step, edge
     const auto model = [&](const Params<4>& p, double x, Params<4>& j) {
-        const Parts parts = PartsAt(p[3] - x, shape.blur);
+        const Parts parts = PartsAt(p[3] - x, shape.blur, p[3]);
         const double b = parts.value[0] + shape.sqrtShare * parts.value[1] +
                          shape.rampShare * parts.value[2];
         const double bu =

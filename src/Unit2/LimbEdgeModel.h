@@ -9,9 +9,11 @@
 namespace varno {
 
 // The shape of a limb, common to the whole disk. Inside, at u pixels from the edge, the disk's
-// brightness is I (1 + sqrtShare sqrt(u) + rampShare u) above the sky: any limb-darkening law in
-// mu = cos(angle from the disk centre) rises like sqrt(u) just inside the edge, since there
-// mu is sqrt(2 u / radius). The picture blurs it by a Gaussian of sigma `blur` pixels.
+// brightness is I (1 + sqrtShare sqrt(u - u^2 / 2 r) + rampShare u) above the sky, r the edge's
+// distance from the disk's centre: a limb-darkening law in mu = cos(angle from the disk centre)
+// rises like mu = sqrt(2 u / r - u^2 / r^2) just inside the edge, and mu^2 like u. The picture
+// blurs it by a Gaussian of sigma `blur` pixels. The profiles' distances count from the disk's
+// centre.
 struct LimbShape {
     double blur = 0.5;
     double sqrtShare = 0.0;  // per sqrt(pixel)

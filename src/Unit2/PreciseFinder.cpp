@@ -9,7 +9,21 @@
 // then by geometric least squares with Tukey's biweight (iteratively reweighted Gauss-Newton,
 // see Chernov, "Circular and Linear Regression", 2010), which gives outliers no weight at all.
 // A second and third search along more rays, in a narrow window around that circle at a quarter
-// pixel spacing, give the final points. Only pixels along the rays and the subsample are read.
+// pixel spacing, give the circle of the steepest falls. Only pixels along the rays and the
+// subsample are read.
+//
+// The steepest fall is not the edge: the disk's brightness rises inwards from the limb, and a
+// blurred edge falls most steeply where the step's fall and that rise's add up, inside the edge
+// (a blur of 3 px puts it 1.7 px inside on a strongly darkened disk of radius 100). Any
+// darkening law in mu rises like sqrt(u) at u pixels inside the edge, so the pull grows like the
+// blur to the power 1.5 and no correction from one measured slope holds. So the final points
+// come from a model of the limb fitted by least squares (Levenberg-Marquardt): sky with a slope,
+// a step, a sqrt(u) and a linear rise inside, all blurred by a Gaussian, in closed form but for
+// the blurred root, which is tabled. The shape (blur, root and ramp per unit step) is the same
+// all round the disk: it is fitted once, with everything free, to the median profile across the
+// circle of a few hundred rays; then every ray's edge is fitted with that shape, its sky, slope
+// and step free. A blurred curved edge looks like a straight one blur^2 / (2 r) further in;
+// that is added back. The points are fitted by Tukey's biweight again.
 #include "Unit2/PreciseFinder.h"
 
 #include <algorithm>
@@ -387,34 +401,45 @@ ModelledLimb ModelLimb(const LuminanceReader<Pixel>& reader, const Circle& circl
         const double r = std::hypot(p.x - centre.x, p.y - centre.y);
         return std::pair{r, Point2{(p.x - centre.x) / r, (p.y - centre.y) / r}};
     };
-    constexpr double kShapeInside = 14.0;
-    constexpr double kShapeOutside = 12.0;
     constexpr double kShapeStep = 0.5;
     const std::size_t stride = std::max<std::size_t>(1, found.size() / kShapeRays);
     std::vector<double> samples;
-    std::vector<std::vector<double>> atDistance;
-    for (std::size_t i = 0; i < found.size(); i += stride) {
-        const Point2 direction = along(found[i]).second;
-        if (!SampleRay(reader, centre, direction, circle.r - kShapeInside,
-                       circle.r + kShapeOutside, kShapeStep, samples)) {
-            continue;
+    const auto typicalFitOf = [&](double inside, double outside) -> std::optional<LimbEdgeFit> {
+        std::vector<std::vector<double>> atDistance;
+        for (std::size_t i = 0; i < found.size(); i += stride) {
+            const Point2 direction = along(found[i]).second;
+            if (!SampleRay(reader, centre, direction, circle.r - inside, circle.r + outside,
+                           kShapeStep, samples)) {
+                continue;
+            }
+            atDistance.resize(samples.size());
+            for (std::size_t k = 0; k < samples.size(); ++k) {
+                atDistance[k].push_back(samples[k]);
+            }
         }
-        atDistance.resize(samples.size());
-        for (std::size_t k = 0; k < samples.size(); ++k) {
-            atDistance[k].push_back(samples[k]);
+        if (atDistance.empty() || atDistance.front().size() < 8) {
+            return std::nullopt;
         }
+        std::vector<double> typical;
+        for (std::vector<double>& values : atDistance) {
+            typical.push_back(MedianOf(std::move(values)));
+        }
+        std::optional<LimbEdgeFit> fit =
+            FitLimbEdgeAndShape({typical, circle.r - inside, kShapeStep}, circle.r);
+        if (!fit || polarity * fit->height <= 0.0 || std::abs(fit->edge - circle.r) > 4.0) {
+            return std::nullopt;
+        }
+        return fit;
+    };
+    // A wide blur makes step and darkening look alike near the edge: a longer stretch of the
+    // disk tells them apart.
+    std::optional<LimbEdgeFit> typicalFit = typicalFitOf(14.0, 12.0);
+    if (typicalFit && typicalFit->shape.blur > 1.0) {
+        const double blur = typicalFit->shape.blur;
+        typicalFit = typicalFitOf(std::clamp(8.0 * blur, 14.0, std::max(14.0, 0.25 * circle.r)),
+                                  std::max(12.0, 4.0 * blur + 6.0));
     }
-    if (atDistance.empty() || atDistance.front().size() < 8) {
-        return limb;
-    }
-    std::vector<double> typical;
-    for (std::vector<double>& values : atDistance) {
-        typical.push_back(MedianOf(std::move(values)));
-    }
-    const std::optional<LimbEdgeFit> typicalFit =
-        FitLimbEdgeAndShape({typical, circle.r - kShapeInside, kShapeStep}, circle.r);
-    if (!typicalFit || polarity * typicalFit->height <= 0.0 ||
-        std::abs(typicalFit->edge - circle.r) > 4.0) {
+    if (!typicalFit) {
         return limb;
     }
     limb.shape = typicalFit->shape;
