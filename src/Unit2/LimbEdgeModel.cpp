@@ -55,7 +55,7 @@ class BlurredRoot {
         if (t >= kHigh) {
             const double root = std::sqrt(t);
             const double inverse = 1.0 / t;
-            const double i15 = inverse / root;   // t^-1.5
+            const double i15 = inverse / root;  // t^-1.5
             const double i35 = i15 * inverse * inverse;
             return {root - i15 / 8.0 - 15.0 / 128.0 * i35,
                     0.5 / root + 3.0 / 16.0 * i15 * inverse + 105.0 / 256.0 * i35 * inverse,
@@ -74,8 +74,7 @@ class BlurredRoot {
         const double h01 = f * f * (3.0 - 2.0 * f);
         const double h11 = f * f * (f - 1.0);
         return {h00 * a[0] + h10 * h * a[1] + h01 * b[0] + h11 * h * b[1],
-                h00 * a[1] + h10 * h * a[2] + h01 * b[1] + h11 * h * b[2],
-                a[2] + f * (b[2] - a[2]),
+                h00 * a[1] + h10 * h * a[2] + h01 * b[1] + h11 * h * b[2], a[2] + f * (b[2] - a[2]),
                 h00 * a[3] + h10 * h * 1.5 * a[0] + h01 * b[3] + h11 * h * 1.5 * b[0]};
     }
 
@@ -106,8 +105,10 @@ Parts PartsAt(double u, double s, double r) {
     const double root = std::sqrt(s);
     const double g = Gauss(t);
     const double below = GaussBelow(t);
-    const auto [f, f1, f2, f32] = Root().at(t);
-    (void)f2;
+    const std::array<double, 4> blurred = Root().at(t);
+    const double f = blurred[0];
+    const double f1 = blurred[1];
+    const double f32 = blurred[3];
     const double curve = 1.0 / (4.0 * r);
     Parts p;
     p.value = {below, root * (f - curve * s * f32), s * (t * below + g)};
@@ -150,10 +151,11 @@ bool Solve(std::array<std::array<double, N>, N> a, std::array<double, N>& b) {
     return std::all_of(b.begin(), b.end(), [](double v) { return std::isfinite(v); });
 }
 
-// A model of the profile with N parameters, the first `Linear` of them entering linearly: its
-// residuals and Jacobian at the parameters. Model(p, x) gives the value and the derivatives.
 template <std::size_t N>
 using Params = std::array<double, N>;
+
+// A model of the profile is called as model(p, x, gradient): its value at distance x for the
+// parameters p, and its derivatives by them in gradient.
 
 template <std::size_t N, class Model>
 double SquaredResiduals(const RayProfile& profile, const Params<N>& p, Model model) {
@@ -257,12 +259,12 @@ std::optional<Params<N>> LeastSquares(const RayProfile& profile, Params<N> p, Mo
 }
 
 double Middle(const RayProfile& profile) {
-    return profile.first +
-           0.5 * static_cast<double>(profile.values.size() - 1) * profile.step;
+    return profile.first + 0.5 * static_cast<double>(profile.values.size() - 1) * profile.step;
 }
 
 bool Inside(const RayProfile& profile, double edge) {
-    const double last = profile.first + static_cast<double>(profile.values.size() - 1) * profile.step;
+    const double last =
+        profile.first + static_cast<double>(profile.values.size() - 1) * profile.step;
     return edge > profile.first + 1.0 && edge < last - 1.0;
 }
 
@@ -309,8 +311,8 @@ std::optional<LimbEdgeFit> FitLimbEdge(const RayProfile& profile, double edgeGue
     // sky, sky slope, step, edge
     const auto model = [&](const Params<4>& p, double x, Params<4>& j) {
         const Parts parts = PartsAt(p[3] - x, shape.blur, p[3]);
-        const double b = parts.value[0] + shape.sqrtShare * parts.value[1] +
-                         shape.rampShare * parts.value[2];
+        const double b =
+            parts.value[0] + shape.sqrtShare * parts.value[1] + shape.rampShare * parts.value[2];
         const double bu =
             parts.byU[0] + shape.sqrtShare * parts.byU[1] + shape.rampShare * parts.byU[2];
         j = {1.0, x - middle, b, p[2] * bu};

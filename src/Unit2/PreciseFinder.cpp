@@ -421,6 +421,7 @@ ModelledLimb ModelLimb(const LuminanceReader<Pixel>& reader, const Circle& circl
             return std::nullopt;
         }
         std::vector<double> typical;
+        typical.reserve(atDistance.size());
         for (std::vector<double>& values : atDistance) {
             typical.push_back(MedianOf(std::move(values)));
         }

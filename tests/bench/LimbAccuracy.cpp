@@ -63,12 +63,12 @@ int main(int argc, char** argv) {
                             const Case c{darkening, radius, blur, noise, brightSky, deep};
                             const varno::testing::SunOptions o = OptionsOf(c);
                             const std::optional<varno::PreciseDisk> disk =
-                                deep ? varno::FindDiskPrecisely(
-                                           varno::testing::DrawDeepSyntheticSun(o, 65535))
-                                     : varno::FindDiskPrecisely(varno::testing::DrawSyntheticSun(o));
-                            std::printf("%5.1f %6.0f %5.1f %5.0f %6s %5d ", darkening, radius,
-                                        blur, noise, brightSky ? "bright" : "dark",
-                                        deep ? 16 : 8);
+                                deep
+                                    ? varno::FindDiskPrecisely(
+                                          varno::testing::DrawDeepSyntheticSun(o, 65535))
+                                    : varno::FindDiskPrecisely(varno::testing::DrawSyntheticSun(o));
+                            std::printf("%5.1f %6.0f %5.1f %5.0f %6s %5d ", darkening, radius, blur,
+                                        noise, brightSky ? "bright" : "dark", deep ? 16 : 8);
                             if (!disk) {
                                 std::printf("%8s %8s none\n", "-", "-");
                                 ++missed;
@@ -79,9 +79,9 @@ int main(int argc, char** argv) {
                             const double radiusError = disk->fit.R - o.radius;
                             worstCentre = std::max(worstCentre, centre);
                             worstRadius = std::max(worstRadius, std::abs(radiusError));
-                            std::printf("%8.3f %+8.3f %s\n", centre, radiusError,
-                                        std::string(varno::VerdictWord(disk->quality.verdict))
-                                            .c_str());
+                            std::printf(
+                                "%8.3f %+8.3f %s\n", centre, radiusError,
+                                std::string(varno::VerdictWord(disk->quality.verdict)).c_str());
                             std::fflush(stdout);
                         }
                     }
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::printf("largest centre error %.3f, largest radius error %.3f, %d not found\n",
-                worstCentre, worstRadius, missed);
+    std::printf("largest centre error %.3f, largest radius error %.3f, %d not found\n", worstCentre,
+                worstRadius, missed);
     return 0;
 }

@@ -1,12 +1,12 @@
 // The blurred limb model: its edge and shape recovered from profiles blurred by brute force,
 // and where its steepest fall lies against the first-order theory.
-#include "Unit2/LimbEdgeModel.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 #include <vector>
+
+#include "Unit2/LimbEdgeModel.h"
 
 namespace varno {
 namespace {
@@ -29,14 +29,16 @@ std::vector<double> BlurredProfile(const Limb& limb, double first, double step, 
         const double x = first + i * step;
         double sum = 0.0;
         double weights = 0.0;
-        for (double v = -8.0 * limb.blur; v <= 8.0 * limb.blur; v += kFine) {
+        const int reach = static_cast<int>(8.0 * limb.blur / kFine);
+        for (int k = -reach; k <= reach; ++k) {
+            const double v = k * kFine;
             const double w = std::exp(-0.5 * v * v / (limb.blur * limb.blur));
             const double u = limb.edge - (x + v);
             const double sharp =
-                limb.sky + (u > 0.0 ? limb.step +
-                                          limb.root * std::sqrt(u - u * u / (2.0 * limb.edge)) +
-                                          limb.ramp * u
-                                    : 0.0);
+                limb.sky + (u > 0.0
+                                ? limb.step + limb.root * std::sqrt(u - u * u / (2.0 * limb.edge)) +
+                                      limb.ramp * u
+                                : 0.0);
             sum += w * sharp;
             weights += w;
         }

@@ -70,9 +70,8 @@ TEST(PreciseFinderTest, FindsTheEdgeOfDarkenedAndBlurredLimbsNotTheirSteepestFal
         o.skyLevel = c.sky;
         o.disturbances.seeing = c.blur;
         const std::optional<PreciseDisk> disk =
-            c.deepMaxLevel > 0
-                ? FindDiskPrecisely(testing::DrawDeepSyntheticSun(o, c.deepMaxLevel))
-                : FindDiskPrecisely(testing::DrawSyntheticSun(o));
+            c.deepMaxLevel > 0 ? FindDiskPrecisely(testing::DrawDeepSyntheticSun(o, c.deepMaxLevel))
+                               : FindDiskPrecisely(testing::DrawSyntheticSun(o));
         ASSERT_TRUE(disk) << c.name;
         EXPECT_LE(std::hypot(disk->fit.X0 - o.centreX, disk->fit.Y0 - o.centreY), 0.05) << c.name;
         EXPECT_NEAR(disk->fit.R, o.radius, 0.05) << c.name;
