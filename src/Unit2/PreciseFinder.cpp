@@ -20,10 +20,11 @@
 // come from a model of the limb fitted by least squares (Levenberg-Marquardt): sky with a slope,
 // a step, a sqrt(u) and a linear rise inside, all blurred by a Gaussian, in closed form but for
 // the blurred root, which is tabled. The shape (blur, root and ramp per unit step) is the same
-// all round the disk: it is fitted once, with everything free, to the median profile across the
-// circle of a few hundred rays; then every ray's edge is fitted with that shape, its sky, slope
-// and step free. A blurred curved edge looks like a straight one blur^2 / (2 r) further in;
-// that is added back. The points are fitted by Tukey's biweight again.
+// all round the disk: it is fitted once, with everything free, to the typical profile across
+// the circle (at every distance the mean of the middle half of the rays' values); then every
+// ray's edge is fitted with that shape, its sky, slope and step free. A blurred curved edge
+// looks like a straight one blur^2 / (2 r) further in; that is added back. The points are
+// fitted by Tukey's biweight again.
 #include "Unit2/PreciseFinder.h"
 
 #include <algorithm>
@@ -383,15 +384,27 @@ struct ModelledLimb {
     LimbShape shape;
 };
 
-// Rays whose profiles make the typical profile of the limb.
-constexpr std::size_t kShapeRays = 256;
+// The mean of the middle half of the values: spots and prominences on a few rays do not move
+// it, and unlike a median it does not take the steps of a picture's whole levels.
+double MiddleMean(std::vector<double> values) {
+    const std::size_t quarter = values.size() / 4;
+    const auto low = values.begin() + static_cast<std::ptrdiff_t>(quarter);
+    const auto high = values.end() - static_cast<std::ptrdiff_t>(quarter);
+    std::nth_element(values.begin(), low, values.end());
+    std::nth_element(low, high - 1, values.end());
+    double sum = 0.0;
+    for (auto v = low; v != high; ++v) {
+        sum += *v;
+    }
+    return sum / static_cast<double>(high - low);
+}
 
 // The limb points of a blurred, limb-darkened limb on the rays through `found` (steepest falls
 // around `circle`). First the limb's shape, with everything free, from the typical profile
-// across `circle`: at every distance the median over a share of the rays, which spots and
-// prominences on a few of them do not move, and which keeps its shape where the light of the
-// whole profile changes from ray to ray (vignetting, cloud). Then every ray's edge, with that
-// shape, from the profile around its steepest fall.
+// across `circle`: at every distance the mean of the middle half of the rays' values, which
+// spots and prominences on a few of them do not move, and which keeps its shape where the light
+// of the whole profile changes from ray to ray (vignetting, cloud). Then every ray's edge, with
+// that shape, from the profile around its steepest fall.
 template <class Pixel>
 ModelledLimb ModelLimb(const LuminanceReader<Pixel>& reader, const Circle& circle,
                        std::span<const Point2> found, double polarity) {
@@ -402,12 +415,11 @@ ModelledLimb ModelLimb(const LuminanceReader<Pixel>& reader, const Circle& circl
         return std::pair{r, Point2{(p.x - centre.x) / r, (p.y - centre.y) / r}};
     };
     constexpr double kShapeStep = 0.5;
-    const std::size_t stride = std::max<std::size_t>(1, found.size() / kShapeRays);
     std::vector<double> samples;
     const auto typicalFitOf = [&](double inside, double outside) -> std::optional<LimbEdgeFit> {
         std::vector<std::vector<double>> atDistance;
-        for (std::size_t i = 0; i < found.size(); i += stride) {
-            const Point2 direction = along(found[i]).second;
+        for (const Point2 p : found) {
+            const Point2 direction = along(p).second;
             if (!SampleRay(reader, centre, direction, circle.r - inside, circle.r + outside,
                            kShapeStep, samples)) {
                 continue;
@@ -423,7 +435,7 @@ ModelledLimb ModelLimb(const LuminanceReader<Pixel>& reader, const Circle& circl
         std::vector<double> typical;
         typical.reserve(atDistance.size());
         for (std::vector<double>& values : atDistance) {
-            typical.push_back(MedianOf(std::move(values)));
+            typical.push_back(MiddleMean(std::move(values)));
         }
         std::optional<LimbEdgeFit> fit =
             FitLimbEdgeAndShape({typical, circle.r - inside, kShapeStep}, circle.r);
