@@ -157,23 +157,12 @@ using Params = std::array<double, N>;
 // A model of the profile is called as model(p, x, gradient): its value at distance x for the
 // parameters p, and its derivatives by them in gradient.
 
-template <std::size_t N, class Model>
-double SquaredResiduals(const RayProfile& profile, const Params<N>& p, Model model) {
-    double sum = 0.0;
-    for (std::size_t i = 0; i < profile.values.size(); ++i) {
-        const double x = profile.first + static_cast<double>(i) * profile.step;
-        std::array<double, N> gradient{};
-        const double r = profile.values[i] - model(p, x, gradient);
-        sum += r * r;
-    }
-    return sum;
-}
-
-// Levenberg-Marquardt from p; the first `Linear` parameters are first solved for with the
-// others fixed, since the others' derivatives vanish while those are 0.
+// Levenberg-Marquardt from p, until the nonlinear parameters move less than `settle`; the first
+// `Linear` parameters are first solved for with the others fixed, since the others' derivatives
+// vanish while those are 0.
 template <std::size_t N, std::size_t Linear, class Model, class Valid>
 std::optional<Params<N>> LeastSquares(const RayProfile& profile, Params<N> p, Model model,
-                                      Valid valid) {
+                                      Valid valid, double settle) {
     const auto normal = [&](const Params<N>& at, std::size_t count,
                             std::array<std::array<double, N>, N>& jtj, Params<N>& jtr) {
         jtj = {};
@@ -239,15 +228,19 @@ std::optional<Params<N>> LeastSquares(const RayProfile& profile, Params<N> p, Mo
             lambda *= 10.0;
             continue;
         }
-        const double nextCost = SquaredResiduals<N>(profile, next, model);
+        std::array<std::array<double, N>, N> nextJtj;
+        Params<N> nextJtr;
+        const double nextCost = normal(next, N, nextJtj, nextJtr);
         if (nextCost <= cost) {
             bool settled = true;
             for (std::size_t a = Linear; a < N; ++a) {
-                settled = settled && std::abs(delta[a]) < 1e-5;
+                settled = settled && std::abs(delta[a]) < settle;
             }
             p = next;
+            cost = nextCost;
+            jtj = nextJtj;
+            jtr = nextJtr;
             lambda = std::max(lambda / 4.0, 1e-7);
-            cost = normal(p, N, jtj, jtr);
             if (settled) {
                 return p;
             }
@@ -294,7 +287,7 @@ std::optional<LimbEdgeFit> FitLimbEdgeAndShape(const RayProfile& profile, double
         return p[6] >= kLeastBlur && p[6] <= kMostBlur && Inside(profile, p[5]);
     };
     const std::optional<Params<7>> p =
-        LeastSquares<7, 5>(profile, {0.0, 0.0, 0.0, 0.0, 0.0, edgeGuess, 1.0}, model, valid);
+        LeastSquares<7, 5>(profile, {0.0, 0.0, 0.0, 0.0, 0.0, edgeGuess, 1.0}, model, valid, 1e-5);
     if (!p || (*p)[2] == 0.0 || !valid(*p)) {
         return std::nullopt;
     }
@@ -302,31 +295,66 @@ std::optional<LimbEdgeFit> FitLimbEdgeAndShape(const RayProfile& profile, double
     return LimbEdgeFit{q[5], {q[6], q[3] / q[2], q[4] / q[2]}, q[2]};
 }
 
+constexpr double kTablePerPixel = 32.0;
+
+LimbTemplate::LimbTemplate(const LimbShape& shape, double radius, double reach)
+    : shape_(shape), reach_(reach) {
+    const auto count = static_cast<std::size_t>(2.0 * reach * kTablePerPixel) + 2;
+    table_.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double u = -reach + static_cast<double>(i) / kTablePerPixel;
+        const Parts parts = PartsAt(u, shape.blur, radius);
+        table_.emplace_back(
+            parts.value[0] + shape.sqrtShare * parts.value[1] + shape.rampShare * parts.value[2],
+            parts.byU[0] + shape.sqrtShare * parts.byU[1] + shape.rampShare * parts.byU[2]);
+    }
+}
+
+std::pair<double, double> LimbTemplate::at(double u) const {
+    if (u <= -reach_) {
+        return {0.0, 0.0};
+    }
+    const double x = (u + reach_) * kTablePerPixel;
+    if (x >= static_cast<double>(table_.size() - 1)) {
+        const double last = static_cast<double>(table_.size() - 1) / kTablePerPixel - reach_;
+        const auto [value, slope] = table_.back();
+        return {value + slope * (u - last), slope};
+    }
+    const auto i = static_cast<std::size_t>(x);
+    const double f = x - static_cast<double>(i);
+    const auto [a, da] = table_[i];
+    const auto [b, db] = table_[i + 1];
+    constexpr double h = 1.0 / kTablePerPixel;
+    // Cubic Hermite for the profile, its slope linearly.
+    const double h00 = (1.0 + 2.0 * f) * (1.0 - f) * (1.0 - f);
+    const double h10 = f * (1.0 - f) * (1.0 - f);
+    const double h01 = f * f * (3.0 - 2.0 * f);
+    const double h11 = f * f * (f - 1.0);
+    return {h00 * a + h10 * h * da + h01 * b + h11 * h * db, da + f * (db - da)};
+}
+
 std::optional<LimbEdgeFit> FitLimbEdge(const RayProfile& profile, double edgeGuess,
-                                       const LimbShape& shape) {
+                                       const LimbTemplate& limb) {
     if (profile.values.size() < 8) {
         return std::nullopt;
     }
     const double middle = Middle(profile);
     // sky, sky slope, step, edge
     const auto model = [&](const Params<4>& p, double x, Params<4>& j) {
-        const Parts parts = PartsAt(p[3] - x, shape.blur, p[3]);
-        const double b =
-            parts.value[0] + shape.sqrtShare * parts.value[1] + shape.rampShare * parts.value[2];
-        const double bu =
-            parts.byU[0] + shape.sqrtShare * parts.byU[1] + shape.rampShare * parts.byU[2];
+        const auto [b, bu] = limb.at(p[3] - x);
         j = {1.0, x - middle, b, p[2] * bu};
         return p[0] + p[1] * j[1] + p[2] * b;
     };
+    const double room = 3.0 + 2.0 * limb.shape().blur;
     const auto valid = [&](const Params<4>& p) {
-        return Inside(profile, p[3]) && std::abs(p[3] - edgeGuess) <= 3.0 + 2.0 * shape.blur;
+        return Inside(profile, p[3]) && std::abs(p[3] - edgeGuess) <= room;
     };
     const std::optional<Params<4>> p =
-        LeastSquares<4, 3>(profile, {0.0, 0.0, 0.0, edgeGuess}, model, valid);
+        LeastSquares<4, 3>(profile, {0.0, 0.0, 0.0, edgeGuess}, model, valid, 1e-4);
     if (!p || !valid(*p)) {
         return std::nullopt;
     }
-    return LimbEdgeFit{(*p)[3], shape, (*p)[2]};
+    return LimbEdgeFit{(*p)[3], limb.shape(), (*p)[2]};
 }
 
 double SteepestFallInside(const LimbShape& shape, double smoothing) {

@@ -5,6 +5,8 @@
 
 #include <optional>
 #include <span>
+#include <utility>
+#include <vector>
 
 namespace varno {
 
@@ -37,9 +39,25 @@ struct LimbEdgeFit {
 // not settle within the profile.
 std::optional<LimbEdgeFit> FitLimbEdgeAndShape(const RayProfile& profile, double edgeGuess);
 
+// A limb of known shape, at distance `radius` from the disk's centre, tabled across its edge:
+// the blurred profile of a unit step and its slope at u pixels inside the edge, for |u| up to
+// `reach` (beyond: 0 outside, a straight continuation inside). Fits many rays' edges quickly.
+class LimbTemplate {
+  public:
+    LimbTemplate(const LimbShape& shape, double radius, double reach);
+    const LimbShape& shape() const { return shape_; }
+    // The profile and its slope by u.
+    std::pair<double, double> at(double u) const;
+
+  private:
+    LimbShape shape_;
+    double reach_;
+    std::vector<std::pair<double, double>> table_;
+};
+
 // The edge alone, for a known shape; none when it does not settle near the guess.
 std::optional<LimbEdgeFit> FitLimbEdge(const RayProfile& profile, double edgeGuess,
-                                       const LimbShape& shape);
+                                       const LimbTemplate& limb);
 
 // How far inside the edge a limb of this shape falls most steeply once smoothed further by a
 // Gaussian of sigma `smoothing` pixels: where a search for the steepest fall finds it.

@@ -8,8 +8,8 @@
 // give no point. The points are fitted by RANSAC (Fischler and Bolles 1981) on random triples,
 // then by geometric least squares with Tukey's biweight (iteratively reweighted Gauss-Newton,
 // see Chernov, "Circular and Linear Regression", 2010), which gives outliers no weight at all.
-// A second and third search along more rays, in a narrow window around that circle at a quarter
-// pixel spacing, give the circle of the steepest falls. Only pixels along the rays and the
+// A second search along more rays, in a narrow window around that circle at a quarter pixel
+// spacing, gives the circle of the steepest falls. Only pixels along the rays and the
 // subsample are read.
 //
 // The steepest fall is not the edge: the disk's brightness rises inwards from the limb, and a
@@ -384,9 +384,9 @@ struct ModelledLimb {
     LimbShape shape;
 };
 
-// The mean of the middle half of the values: spots and prominences on a few rays do not move
-// it, and unlike a median it does not take the steps of a picture's whole levels.
-double MiddleMean(std::vector<double> values) {
+// The mean of the middle half of the values (which it reorders): spots and prominences on a few
+// rays do not move it, and unlike a median it does not take the steps of a picture's whole levels.
+double MiddleMean(std::vector<double>& values) {
     const std::size_t quarter = values.size() / 4;
     const auto low = values.begin() + static_cast<std::ptrdiff_t>(quarter);
     const auto high = values.end() - static_cast<std::ptrdiff_t>(quarter);
@@ -410,35 +410,50 @@ ModelledLimb ModelLimb(const LuminanceReader<Pixel>& reader, const Circle& circl
                        std::span<const Point2> found, double polarity) {
     ModelledLimb limb;
     const Point2 centre{circle.x, circle.y};
-    const auto along = [&](Point2 p) {
+    std::vector<Point2> directions;
+    std::vector<double> falls;  // the steepest fall's distance on every ray
+    directions.reserve(found.size());
+    falls.reserve(found.size());
+    for (const Point2 p : found) {
         const double r = std::hypot(p.x - centre.x, p.y - centre.y);
-        return std::pair{r, Point2{(p.x - centre.x) / r, (p.y - centre.y) / r}};
-    };
-    constexpr double kShapeStep = 0.5;
-    std::vector<double> samples;
-    const auto typicalFitOf = [&](double inside, double outside) -> std::optional<LimbEdgeFit> {
-        std::vector<std::vector<double>> atDistance;
-        for (const Point2 p : found) {
-            const Point2 direction = along(p).second;
-            if (!SampleRay(reader, centre, direction, circle.r - inside, circle.r + outside,
-                           kShapeStep, samples)) {
-                continue;
-            }
-            atDistance.resize(samples.size());
-            for (std::size_t k = 0; k < samples.size(); ++k) {
-                atDistance[k].push_back(samples[k]);
+        directions.push_back({(p.x - centre.x) / r, (p.y - centre.y) / r});
+        falls.push_back(r);
+    }
+    // Every ray's profile across the circle, one after another; rays that leave the picture
+    // have none.
+    constexpr double kStep = 0.5;
+    std::vector<double> profiles;
+    std::vector<std::size_t> rays;
+    std::size_t length = 0;
+    const auto sample = [&](double inside, double outside) {
+        profiles.clear();
+        rays.clear();
+        std::vector<double> samples;
+        for (std::size_t k = 0; k < directions.size(); ++k) {
+            if (SampleRay(reader, centre, directions[k], circle.r - inside, circle.r + outside,
+                          kStep, samples)) {
+                profiles.insert(profiles.end(), samples.begin(), samples.end());
+                rays.push_back(k);
+                length = samples.size();
             }
         }
-        if (atDistance.empty() || atDistance.front().size() < 8) {
+    };
+    const auto typicalFitOf = [&](double inside, double outside) -> std::optional<LimbEdgeFit> {
+        sample(inside, outside);
+        if (rays.size() < 8) {
             return std::nullopt;
         }
         std::vector<double> typical;
-        typical.reserve(atDistance.size());
-        for (std::vector<double>& values : atDistance) {
-            typical.push_back(MiddleMean(std::move(values)));
+        typical.reserve(length);
+        std::vector<double> values(rays.size());
+        for (std::size_t i = 0; i < length; ++i) {
+            for (std::size_t k = 0; k < rays.size(); ++k) {
+                values[k] = profiles[k * length + i];
+            }
+            typical.push_back(MiddleMean(values));
         }
         std::optional<LimbEdgeFit> fit =
-            FitLimbEdgeAndShape({typical, circle.r - inside, kShapeStep}, circle.r);
+            FitLimbEdgeAndShape({typical, circle.r - inside, kStep}, circle.r);
         if (!fit || polarity * fit->height <= 0.0 || std::abs(fit->edge - circle.r) > 4.0) {
             return std::nullopt;
         }
@@ -446,33 +461,33 @@ ModelledLimb ModelLimb(const LuminanceReader<Pixel>& reader, const Circle& circl
     };
     // A wide blur makes step and darkening look alike near the edge: a longer stretch of the
     // disk tells them apart.
-    std::optional<LimbEdgeFit> typicalFit = typicalFitOf(14.0, 12.0);
+    double inside = 14.0;
+    std::optional<LimbEdgeFit> typicalFit = typicalFitOf(inside, 12.0);
     if (typicalFit && typicalFit->shape.blur > 1.0) {
         const double blur = typicalFit->shape.blur;
-        typicalFit = typicalFitOf(std::clamp(8.0 * blur, 14.0, std::max(14.0, 0.25 * circle.r)),
-                                  std::max(12.0, 4.0 * blur + 6.0));
+        inside = std::clamp(8.0 * blur, 14.0, std::max(14.0, 0.25 * circle.r));
+        typicalFit = typicalFitOf(inside, std::max(12.0, 4.0 * blur + 6.0));
     }
     if (!typicalFit) {
         return limb;
     }
     limb.shape = typicalFit->shape;
     limb.shift = typicalFit->edge - circle.r;
-    const LimbShape& shape = limb.shape;
-    const double inside = 8.0 + 3.0 * shape.blur;
-    const double outside = 6.0 + 4.0 * shape.blur;
-    const double step = std::clamp(0.5 * shape.blur, 0.25, 0.5);
-    for (const Point2 p : found) {
-        const auto [r, direction] = along(p);
-        const double edge = r + limb.shift;
-        if (!SampleRay(reader, centre, direction, edge - inside, edge + outside, step, samples)) {
-            continue;
-        }
+    // Each ray's edge from its own profile.
+    const double first = circle.r - inside;
+    const double reach =
+        static_cast<double>(length) * kStep + 2.0 * (3.0 + 2.0 * limb.shape.blur) + 4.0;
+    const LimbTemplate tabled(limb.shape, typicalFit->edge, reach);
+    // The blur spreads the disk's light over a curved edge: the profile across it looks like
+    // that of a straight edge shape.blur^2 / (2 r) further in.
+    const double curved = limb.shape.blur * limb.shape.blur / (2.0 * typicalFit->edge);
+    for (std::size_t k = 0; k < rays.size(); ++k) {
+        const std::span<const double> profile(profiles.data() + k * length, length);
+        const Point2 direction = directions[rays[k]];
         const std::optional<LimbEdgeFit> fit =
-            FitLimbEdge({samples, edge - inside, step}, edge, shape);
+            FitLimbEdge({profile, first, kStep}, falls[rays[k]] + limb.shift, tabled);
         if (fit && polarity * fit->height > 0.0) {
-            // The blur spreads the disk's light over a curved edge: the profile across it
-            // looks like that of a straight edge shape.blur^2 / (2 r) further in.
-            const double at = fit->edge + shape.blur * shape.blur / (2.0 * fit->edge);
+            const double at = fit->edge + curved;
             limb.points.push_back({centre.x + at * direction.x, centre.y + at * direction.y});
         }
     }
@@ -519,20 +534,16 @@ std::optional<PreciseDisk> FindPrecisely(const BasicImage<Pixel>& picture) {
         return std::nullopt;
     }
 
-    // Two narrow searches at a quarter pixel around the fitted circle, along more rays.
-    RayPoints fine;
-    for (int round = 0; round < 2; ++round) {
-        RaySearch narrow;
-        narrow.rays = RaysFor(fit->circle.r, 2.0, 64, 1440);
-        narrow.halfWindow = std::clamp(3.0 * fit->scale + 3.0, 8.0, 14.0);
-        narrow.step = 0.25;
-        narrow.sigma = 0.5;
-        fine = SearchAlongRays(reader, fit->circle, narrow, polarity, leastStep);
-        std::optional<RobustCircleFit> better = FitCircleTukey(fine.points, fit->circle, 0.05);
-        if (!better) {
-            return std::nullopt;
-        }
-        fit = std::move(better);
+    // A narrow search at a quarter pixel around the fitted circle, along more rays.
+    RaySearch narrow;
+    narrow.rays = RaysFor(fit->circle.r, 2.0, 64, 1440);
+    narrow.halfWindow = std::clamp(3.0 * fit->scale + 3.0, 8.0, 14.0);
+    narrow.step = 0.25;
+    narrow.sigma = 0.5;
+    const RayPoints fine = SearchAlongRays(reader, fit->circle, narrow, polarity, leastStep);
+    fit = FitCircleTukey(fine.points, fit->circle, 0.05);
+    if (!fit) {
+        return std::nullopt;
     }
 
     // The steepest falls lie inside the edge of a limb-darkened or blurred limb: the edge itself

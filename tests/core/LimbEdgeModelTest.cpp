@@ -67,7 +67,8 @@ TEST(LimbEdgeModelTest, FindsTheEdgeAndShapeOfBlurredLimbs) {
                     0.002 + 0.01 * std::abs(limb.root / limb.step));
         EXPECT_NEAR(free->height, limb.step, 0.005 * std::abs(limb.step));
         const LimbShape shape{limb.blur, limb.root / limb.step, limb.ramp / limb.step};
-        const std::optional<LimbEdgeFit> fixed = FitLimbEdge(profile, limb.edge + 1.5, shape);
+        const LimbTemplate tabled(shape, limb.edge, 40.0);
+        const std::optional<LimbEdgeFit> fixed = FitLimbEdge(profile, limb.edge + 1.5, tabled);
         ASSERT_TRUE(fixed) << limb.edge;
         EXPECT_NEAR(fixed->edge, limb.edge, 0.002);
     }
