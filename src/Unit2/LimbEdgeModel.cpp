@@ -228,14 +228,14 @@ std::optional<Params<N>> LeastSquares(const RayProfile& profile, Params<N> p, Mo
             lambda *= 10.0;
             continue;
         }
+        bool settled = true;
+        for (std::size_t a = Linear; a < N; ++a) {
+            settled = settled && std::abs(delta[a]) < settle;
+        }
         std::array<std::array<double, N>, N> nextJtj;
         Params<N> nextJtr;
         const double nextCost = normal(next, N, nextJtj, nextJtr);
         if (nextCost <= cost) {
-            bool settled = true;
-            for (std::size_t a = Linear; a < N; ++a) {
-                settled = settled && std::abs(delta[a]) < settle;
-            }
             p = next;
             cost = nextCost;
             jtj = nextJtj;
@@ -244,6 +244,8 @@ std::optional<Params<N>> LeastSquares(const RayProfile& profile, Params<N> p, Mo
             if (settled) {
                 return p;
             }
+        } else if (settled) {
+            return p;  // at the minimum, where rounding decides whether a step helps
         } else {
             lambda *= 8.0;
         }
@@ -350,7 +352,7 @@ std::optional<LimbEdgeFit> FitLimbEdge(const RayProfile& profile, double edgeGue
         return Inside(profile, p[3]) && std::abs(p[3] - edgeGuess) <= room;
     };
     const std::optional<Params<4>> p =
-        LeastSquares<4, 3>(profile, {0.0, 0.0, 0.0, edgeGuess}, model, valid, 1e-4);
+        LeastSquares<4, 3>(profile, {0.0, 0.0, 0.0, edgeGuess}, model, valid, 1e-3);
     if (!p || !valid(*p)) {
         return std::nullopt;
     }
