@@ -18,7 +18,7 @@ namespace {
 constexpr int kCheckAngles = 180;
 constexpr double kCheckHalfWindow = 6.0;  // pixels either side of the circle
 constexpr double kCheckStep = 0.5;
-constexpr double kCheckSigma = 2.0;  // samples: one pixel
+constexpr double kCheckSigma = kLimbCheckSmoothingPx / kCheckStep;  // in samples
 
 double SpreadOf(std::span<const double> samples) {
     double mean = 0.0;

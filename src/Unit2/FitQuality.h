@@ -35,6 +35,8 @@ double LargestGapDegrees(std::span<const Point2> points, double x0, double y0);
 
 // What the picture says about a fitted circle, independent of how the circle was found: the
 // brightness profile across the circle at many angles, and where it falls most steeply.
+// The check smooths its profiles by a Gaussian of this sigma, in pixels.
+inline constexpr double kLimbCheckSmoothingPx = 1.0;
 struct LimbCheck {
     int angles = 0;            // angles whose profile lies inside the picture
     int agreeing = 0;          // of them, those with a clear limb where the circle predicts it

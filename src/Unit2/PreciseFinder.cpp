@@ -8,8 +8,23 @@
 // give no point. The points are fitted by RANSAC (Fischler and Bolles 1981) on random triples,
 // then by geometric least squares with Tukey's biweight (iteratively reweighted Gauss-Newton,
 // see Chernov, "Circular and Linear Regression", 2010), which gives outliers no weight at all.
-// A second and third search along more rays, in a narrow window around that circle at a quarter
-// pixel spacing, give the final points. Only pixels along the rays and the subsample are read.
+// A second search along more rays, in a narrow window around that circle at a quarter pixel
+// spacing, gives the circle of the steepest falls. Only pixels along the rays and the
+// subsample are read.
+//
+// The steepest fall is not the edge: the disk's brightness rises inwards from the limb, and a
+// blurred edge falls most steeply where the step's fall and that rise's add up, inside the edge
+// (a blur of 3 px puts it 1.7 px inside on a strongly darkened disk of radius 100). Any
+// darkening law in mu rises like sqrt(u) at u pixels inside the edge, so the pull grows like the
+// blur to the power 1.5 and no correction from one measured slope holds. So the final points
+// come from a model of the limb fitted by least squares (Levenberg-Marquardt): sky with a slope,
+// a step, a sqrt(u) and a linear rise inside, all blurred by a Gaussian, in closed form but for
+// the blurred root, which is tabled. The shape (blur, root and ramp per unit step) is the same
+// all round the disk: it is fitted once, with everything free, to the typical profile across
+// the circle (at every distance the mean of the middle half of the rays' values); then every
+// ray's edge is fitted with that shape, its sky, slope and step free. A blurred curved edge
+// looks like a straight one blur^2 / (2 r) further in; that is added back. The points are
+// fitted by Tukey's biweight again.
 #include "Unit2/PreciseFinder.h"
 
 #include <algorithm>
@@ -17,6 +32,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "Unit2/LimbEdgeModel.h"
 #include "Unit2/LimbProfile.h"
 #include "Unit2/RobustCircle.h"
 
@@ -342,6 +358,142 @@ RayPoints SearchAlongRays(const LuminanceReader<Pixel>& reader, const Circle& ar
     return found;
 }
 
+// Samples along the ray from `centre` in direction (dx, dy) between distances from and to;
+// false when they would leave the picture.
+template <class Pixel>
+bool SampleRay(const LuminanceReader<Pixel>& reader, Point2 centre, Point2 direction, double from,
+               double to, double step, std::vector<double>& samples) {
+    if (from < 0.0 ||
+        !reader.holds(centre.x + from * direction.x, centre.y + from * direction.y, 1.0) ||
+        !reader.holds(centre.x + to * direction.x, centre.y + to * direction.y, 1.0)) {
+        return false;
+    }
+    const int n = static_cast<int>((to - from) / step) + 1;
+    samples.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const double r = from + i * step;
+        samples[static_cast<std::size_t>(i)] =
+            reader.bilinear(centre.x + r * direction.x, centre.y + r * direction.y);
+    }
+    return true;
+}
+
+struct ModelledLimb {
+    std::vector<Point2> points;
+    double shift = 0.0;  // from the circle of the steepest falls out to the limb's edge
+    LimbShape shape;
+};
+
+// The mean of the middle half of the values (which it reorders): spots and prominences on a few
+// rays do not move it, and unlike a median it does not take the steps of a picture's whole levels.
+double MiddleMean(std::vector<double>& values) {
+    const std::size_t quarter = values.size() / 4;
+    const auto low = values.begin() + static_cast<std::ptrdiff_t>(quarter);
+    const auto high = values.end() - static_cast<std::ptrdiff_t>(quarter);
+    std::nth_element(values.begin(), low, values.end());
+    std::nth_element(low, high - 1, values.end());
+    double sum = 0.0;
+    for (auto v = low; v != high; ++v) {
+        sum += *v;
+    }
+    return sum / static_cast<double>(high - low);
+}
+
+// The limb points of a blurred, limb-darkened limb on the rays through `found` (steepest falls
+// around `circle`). First the limb's shape, with everything free, from the typical profile
+// across `circle`: at every distance the mean of the middle half of the rays' values, which
+// spots and prominences on a few of them do not move, and which keeps its shape where the light
+// of the whole profile changes from ray to ray (vignetting, cloud). Then every ray's edge, with
+// that shape, from the profile around its steepest fall.
+template <class Pixel>
+ModelledLimb ModelLimb(const LuminanceReader<Pixel>& reader, const Circle& circle,
+                       std::span<const Point2> found, double polarity) {
+    ModelledLimb limb;
+    const Point2 centre{circle.x, circle.y};
+    std::vector<Point2> directions;
+    std::vector<double> falls;  // the steepest fall's distance on every ray
+    directions.reserve(found.size());
+    falls.reserve(found.size());
+    for (const Point2 p : found) {
+        const double r = std::hypot(p.x - centre.x, p.y - centre.y);
+        directions.push_back({(p.x - centre.x) / r, (p.y - centre.y) / r});
+        falls.push_back(r);
+    }
+    // Every ray's profile across the circle, one after another; rays that leave the picture
+    // have none.
+    constexpr double kStep = 0.5;
+    std::vector<double> profiles;
+    std::vector<std::size_t> rays;
+    std::size_t length = 0;
+    const auto sample = [&](double inside, double outside) {
+        profiles.clear();
+        rays.clear();
+        std::vector<double> samples;
+        for (std::size_t k = 0; k < directions.size(); ++k) {
+            if (SampleRay(reader, centre, directions[k], circle.r - inside, circle.r + outside,
+                          kStep, samples)) {
+                profiles.insert(profiles.end(), samples.begin(), samples.end());
+                rays.push_back(k);
+                length = samples.size();
+            }
+        }
+    };
+    const auto typicalFitOf = [&](double inside, double outside) -> std::optional<LimbEdgeFit> {
+        sample(inside, outside);
+        if (rays.size() < 8) {
+            return std::nullopt;
+        }
+        std::vector<double> typical;
+        typical.reserve(length);
+        std::vector<double> values(rays.size());
+        for (std::size_t i = 0; i < length; ++i) {
+            for (std::size_t k = 0; k < rays.size(); ++k) {
+                values[k] = profiles[k * length + i];
+            }
+            typical.push_back(MiddleMean(values));
+        }
+        std::optional<LimbEdgeFit> fit =
+            FitLimbEdgeAndShape({typical, circle.r - inside, kStep}, circle.r);
+        if (!fit || polarity * fit->height <= 0.0 || std::abs(fit->edge - circle.r) > 4.0) {
+            return std::nullopt;
+        }
+        return fit;
+    };
+    // A wide blur makes step and darkening look alike near the edge: a longer stretch of the
+    // disk tells them apart.
+    double inside = 14.0;
+    std::optional<LimbEdgeFit> typicalFit = typicalFitOf(inside, 12.0);
+    if (typicalFit && typicalFit->shape.blur > 1.0) {
+        const double blur = typicalFit->shape.blur;
+        inside = std::clamp(8.0 * blur, 14.0, std::max(14.0, 0.25 * circle.r));
+        typicalFit = typicalFitOf(inside, std::max(12.0, 4.0 * blur + 6.0));
+    }
+    if (!typicalFit) {
+        return limb;
+    }
+    limb.shape = typicalFit->shape;
+    limb.shift = typicalFit->edge - circle.r;
+    // Each ray's edge from its own profile.
+    const double first = circle.r - inside;
+    const double reach =
+        static_cast<double>(length) * kStep + 2.0 * (3.0 + 2.0 * limb.shape.blur) + 4.0;
+    const LimbTemplate tabled(limb.shape, typicalFit->edge, reach);
+    // The blur spreads the disk's light over a curved edge: the profile across it looks like
+    // that of a straight edge shape.blur^2 / (2 r) further in.
+    const double curved = limb.shape.blur * limb.shape.blur / (2.0 * typicalFit->edge);
+    for (std::size_t k = 0; k < rays.size(); ++k) {
+        const std::span<const double> profile(profiles.data() + k * length, length);
+        const Point2 direction = directions[rays[k]];
+        const std::optional<LimbEdgeFit> fit =
+            FitLimbEdge({profile, first, kStep}, falls[rays[k]] + limb.shift, tabled);
+        if (fit && polarity * fit->height > 0.0) {
+            const double at = fit->edge + curved;
+            limb.points.push_back({centre.x + at * direction.x, centre.y + at * direction.y});
+        }
+    }
+    return limb;
+}
+
 int RaysFor(double radius, double spacing, int least, int most) {
     return std::clamp(static_cast<int>(2.0 * std::numbers::pi * radius / spacing), least, most);
 }
@@ -382,37 +534,67 @@ std::optional<PreciseDisk> FindPrecisely(const BasicImage<Pixel>& picture) {
         return std::nullopt;
     }
 
-    // Two narrow searches at a quarter pixel around the fitted circle, along more rays.
-    RayPoints fine;
-    for (int round = 0; round < 2; ++round) {
-        RaySearch narrow;
-        narrow.rays = RaysFor(fit->circle.r, 2.0, 64, 1440);
-        narrow.halfWindow = std::clamp(3.0 * fit->scale + 3.0, 8.0, 14.0);
-        narrow.step = 0.25;
-        narrow.sigma = 0.5;
-        fine = SearchAlongRays(reader, fit->circle, narrow, polarity, leastStep);
-        std::optional<RobustCircleFit> better = FitCircleTukey(fine.points, fit->circle, 0.05);
-        if (!better) {
-            return std::nullopt;
+    // A narrow search at a quarter pixel around the fitted circle, along more rays.
+    RaySearch narrow;
+    narrow.rays = RaysFor(fit->circle.r, 2.0, 64, 1440);
+    narrow.halfWindow = std::clamp(3.0 * fit->scale + 3.0, 8.0, 14.0);
+    narrow.step = 0.25;
+    narrow.sigma = 0.5;
+    const RayPoints fine = SearchAlongRays(reader, fit->circle, narrow, polarity, leastStep);
+    fit = FitCircleTukey(fine.points, fit->circle, 0.05);
+    if (!fit) {
+        return std::nullopt;
+    }
+
+    // The steepest falls lie inside the edge of a limb-darkened or blurred limb: the edge itself
+    // on the rays of the points the fit kept, from a model of the limb.
+    std::vector<Point2> last = fine.points;
+    std::vector<LimbPoint> rejected;
+    double checkInside = 0.0;  // where the limb check will find the steepest fall
+    {
+        const double keep = std::max(3.0 * fit->scale, 0.3);
+        std::vector<Point2> kept;
+        for (std::size_t i = 0; i < fine.points.size(); ++i) {
+            if (std::abs(fit->residuals[i]) <= keep) {
+                kept.push_back(fine.points[i]);
+            } else {
+                rejected.push_back({fine.points[i].x, fine.points[i].y, false});
+            }
         }
-        fit = std::move(better);
+        const ModelledLimb limb = ModelLimb(reader, fit->circle, kept, polarity);
+        Circle start = fit->circle;
+        start.r += limb.shift;
+        std::optional<RobustCircleFit> modelled =
+            static_cast<int>(limb.points.size()) >= std::max(8, fine.tried / 10)
+                ? FitCircleTukey(limb.points, start, 0.05)
+                : std::nullopt;
+        if (modelled) {
+            fit = std::move(modelled);
+            last = limb.points;
+            checkInside = SteepestFallInside(limb.shape, kLimbCheckSmoothingPx);
+        } else {
+            rejected.clear();
+        }
     }
 
     PreciseDisk disk;
     disk.fit = {fit->circle.x, fit->circle.y, fit->circle.r};
     const double keep = std::max(3.0 * fit->scale, 0.3);
     std::vector<Point2> kept;
-    for (std::size_t i = 0; i < fine.points.size(); ++i) {
+    for (std::size_t i = 0; i < last.size(); ++i) {
         const bool inside = std::abs(fit->residuals[i]) <= keep;
-        disk.points.push_back({fine.points[i].x, fine.points[i].y, inside});
+        disk.points.push_back({last[i].x, last[i].y, inside});
         if (inside) {
-            kept.push_back(fine.points[i]);
+            kept.push_back(last[i]);
         }
     }
+    disk.points.insert(disk.points.end(), rejected.begin(), rejected.end());
     if (static_cast<int>(kept.size()) < std::max(8, fine.tried / 10)) {
         return std::nullopt;
     }
-    disk.quality = JudgeFit(kept, fine.tried, disk.fit, CheckLimb(picture, disk.fit));
+    // The check looks for the steepest fall: with the circle where it lies.
+    const DiskFit steepest{disk.fit.X0, disk.fit.Y0, disk.fit.R - checkInside};
+    disk.quality = JudgeFit(kept, fine.tried, disk.fit, CheckLimb(picture, steepest));
     return disk;
 }
 

@@ -39,6 +39,46 @@ TEST(PreciseFinderTest, FindsTheDiskOfEveryHardPictureWithinItsTolerance) {
     }
 }
 
+// Clean pictures whose steepest fall lies well inside the limb: strong limb darkening, blur of
+// the picture, a bright sky, small and large disks, 8 bits and 16.
+TEST(PreciseFinderTest, FindsTheEdgeOfDarkenedAndBlurredLimbsNotTheirSteepestFall) {
+    struct Case {
+        const char* name;
+        double radius;
+        double darkening;
+        double blur;
+        double noise;
+        double sky;
+        int deepMaxLevel;  // 0: 8 bits
+    };
+    const Case cases[] = {
+        {"small, strongly darkened, sharp", 100.3, 0.9, 0.0, 4.0, 8.0, 0},
+        {"small, strongly darkened, blurred", 100.3, 0.9, 3.0, 4.0, 8.0, 65535},
+        {"darkened, blurred, bright sky", 400.7, 0.6, 1.5, 0.0, 255.0, 0},
+        {"slightly darkened, blurred, bright sky", 150.2, 0.3, 3.0, 4.0, 255.0, 0},
+        {"flat, slightly blurred, 12 bits", 250.4, 0.0, 0.7, 3.0, 8.0, 4095},
+    };
+    for (const Case& c : cases) {
+        testing::SunOptions o;
+        o.width = static_cast<int>(2.0 * c.radius) + 90;
+        o.height = static_cast<int>(2.0 * c.radius) + 70;
+        o.centreX = o.width / 2.0 + 0.41;
+        o.centreY = o.height / 2.0 - 0.27;
+        o.radius = c.radius;
+        o.limbDarkening = c.darkening;
+        o.noise = c.noise;
+        o.skyLevel = c.sky;
+        o.disturbances.seeing = c.blur;
+        const std::optional<PreciseDisk> disk =
+            c.deepMaxLevel > 0 ? FindDiskPrecisely(testing::DrawDeepSyntheticSun(o, c.deepMaxLevel))
+                               : FindDiskPrecisely(testing::DrawSyntheticSun(o));
+        ASSERT_TRUE(disk) << c.name;
+        EXPECT_LE(std::hypot(disk->fit.X0 - o.centreX, disk->fit.Y0 - o.centreY), 0.05) << c.name;
+        EXPECT_NEAR(disk->fit.R, o.radius, 0.05) << c.name;
+        EXPECT_EQ(disk->quality.verdict, Verdict::Good) << c.name << ": " << disk->quality.reason;
+    }
+}
+
 TEST(PreciseFinderTest, KeepsOnlyPointsOfTheSunsLimbInAnEclipse) {
     testing::HardSun eclipse;
     for (const testing::HardSun& sun : testing::HardSuns()) {
