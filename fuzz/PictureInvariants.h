@@ -1,10 +1,12 @@
 // What every picture a reader returns must be: not empty, within the size limit, and every
-// pixel a colour of its depth with the unused top bits clear.
+// pixel a colour of its depth with the unused top bits clear, and a gathered scale the
+// picture's own.
 #pragma once
 
 #include <cstdlib>
 
 #include "Unit2/BmpHeader.h"
+#include "Unit2/EightBitView.h"
 #include "Unit2/Picture.h"
 
 namespace varno::fuzz {
@@ -17,6 +19,14 @@ inline void CheckPicture(const Picture& picture) {
     if (const auto* deep = std::get_if<DeepImage>(&picture.pixels)) {
         for (const DeepColour colour : deep->pixels()) {
             if ((colour >> 48) != 0) {
+                std::abort();
+            }
+        }
+        // A scale the reader gathered as it read is the picture's own.
+        if (picture.deepScale) {
+            const EightBitScale own = EightBitScaleOf(*deep);
+            if (picture.deepScale->widenedEightBit != own.widenedEightBit ||
+                picture.deepScale->significantBits != own.significantBits) {
                 std::abort();
             }
         }
