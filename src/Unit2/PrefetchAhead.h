@@ -18,6 +18,11 @@ inline constexpr int kPrefetchRowsAhead = 4;
 // one kPrefetchRowsAhead output rows further down, for a map that moves the source position
 // by (dx, dy) per output row.
 inline std::ptrdiff_t PrefetchOffset(int width, double dx, double dy) {
+    // A map that is not a number, or moves far beyond any picture per row, fetches nothing.
+    constexpr double kFar = 1e6;
+    if (!(std::abs(dx) < kFar && std::abs(dy) < kFar)) {
+        return 0;
+    }
     return static_cast<std::ptrdiff_t>(std::lround(kPrefetchRowsAhead * dy)) * width +
            static_cast<std::ptrdiff_t>(std::lround(kPrefetchRowsAhead * dx));
 }
