@@ -30,7 +30,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <numbers>
+#include <span>
 
 #include "Unit2/LimbEdgeModel.h"
 #include "Unit2/LimbProfile.h"
@@ -494,6 +496,28 @@ ModelledLimb ModelLimb(const LuminanceReader<Pixel>& reader, const Circle& circl
     return limb;
 }
 
+// The points marked as a robust fit judges them: kept within three of its spreads (at least
+// 0.3 px) of its circle, rejected beyond.
+std::vector<LimbPoint> MarkedByFit(std::span<const Point2> points, const RobustCircleFit& fit) {
+    const double keep = std::max(3.0 * fit.scale, 0.3);
+    std::vector<LimbPoint> marked;
+    marked.reserve(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        marked.push_back({points[i].x, points[i].y, std::abs(fit.residuals[i]) <= keep});
+    }
+    return marked;
+}
+
+std::vector<Point2> KeptOf(std::span<const LimbPoint> marked) {
+    std::vector<Point2> kept;
+    for (const LimbPoint& point : marked) {
+        if (point.kept) {
+            kept.push_back({point.x, point.y});
+        }
+    }
+    return kept;
+}
+
 int RaysFor(double radius, double spacing, int least, int most) {
     return std::clamp(static_cast<int>(2.0 * std::numbers::pi * radius / spacing), least, most);
 }
@@ -548,24 +572,19 @@ std::optional<PreciseDisk> FindPrecisely(const BasicImage<Pixel>& picture) {
 
     // The steepest falls lie inside the edge of a limb-darkened or blurred limb: the edge itself
     // on the rays of the points the fit kept, from a model of the limb.
+    const int leastPoints = std::max(8, fine.tried / 10);
     std::vector<Point2> last = fine.points;
     std::vector<LimbPoint> rejected;
     double checkInside = 0.0;  // where the limb check will find the steepest fall
     {
-        const double keep = std::max(3.0 * fit->scale, 0.3);
-        std::vector<Point2> kept;
-        for (std::size_t i = 0; i < fine.points.size(); ++i) {
-            if (std::abs(fit->residuals[i]) <= keep) {
-                kept.push_back(fine.points[i]);
-            } else {
-                rejected.push_back({fine.points[i].x, fine.points[i].y, false});
-            }
-        }
-        const ModelledLimb limb = ModelLimb(reader, fit->circle, kept, polarity);
+        const std::vector<LimbPoint> marked = MarkedByFit(fine.points, *fit);
+        std::copy_if(marked.begin(), marked.end(), std::back_inserter(rejected),
+                     [](const LimbPoint& point) { return !point.kept; });
+        const ModelledLimb limb = ModelLimb(reader, fit->circle, KeptOf(marked), polarity);
         Circle start = fit->circle;
         start.r += limb.shift;
         std::optional<RobustCircleFit> modelled =
-            static_cast<int>(limb.points.size()) >= std::max(8, fine.tried / 10)
+            static_cast<int>(limb.points.size()) >= leastPoints
                 ? FitCircleTukey(limb.points, start, 0.05)
                 : std::nullopt;
         if (modelled) {
@@ -579,17 +598,10 @@ std::optional<PreciseDisk> FindPrecisely(const BasicImage<Pixel>& picture) {
 
     PreciseDisk disk;
     disk.fit = {fit->circle.x, fit->circle.y, fit->circle.r};
-    const double keep = std::max(3.0 * fit->scale, 0.3);
-    std::vector<Point2> kept;
-    for (std::size_t i = 0; i < last.size(); ++i) {
-        const bool inside = std::abs(fit->residuals[i]) <= keep;
-        disk.points.push_back({last[i].x, last[i].y, inside});
-        if (inside) {
-            kept.push_back(last[i]);
-        }
-    }
+    disk.points = MarkedByFit(last, *fit);
+    const std::vector<Point2> kept = KeptOf(disk.points);
     disk.points.insert(disk.points.end(), rejected.begin(), rejected.end());
-    if (static_cast<int>(kept.size()) < std::max(8, fine.tried / 10)) {
+    if (static_cast<int>(kept.size()) < leastPoints) {
         return std::nullopt;
     }
     // The check looks for the steepest fall: with the circle where it lies.
