@@ -10,7 +10,6 @@
 #include <vector>
 
 #if defined(__x86_64__)
-#include <emmintrin.h>  // streaming stores
 #include <tmmintrin.h>  // SSSE3 byte shuffles
 #endif
 #if __has_include(<unistd.h>)
@@ -19,6 +18,7 @@
 #endif
 
 #include "Unit2/ParallelRows.h"
+#include "platform/StreamedStores.h"
 
 namespace varno {
 namespace {
@@ -49,9 +49,7 @@ void ConvertRowPlain(const unsigned char* in, int bytesPerPixel, std::span<Packe
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 // Four pixels per shuffle. Each load takes 16 bytes; the block's slack keeps the last one
-// inside the buffer. The stores bypass the caches: the picture is far larger than they are,
-// and storing through them would first read every line of it from memory only to overwrite
-// it. FinishRows makes them visible.
+// inside the buffer. The stores are streamed (see StreamedStores.h).
 __attribute__((target("ssse3"))) void ConvertRowShuffled(const unsigned char* in, int bytesPerPixel,
                                                          std::span<PackedColour> out) {
     const __m128i order24 = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
@@ -78,16 +76,10 @@ void ConvertRow(const unsigned char* in, int bytesPerPixel, std::span<PackedColo
         ConvertRowPlain(in, bytesPerPixel, out);
     }
 }
-
-// Orders this thread's streaming stores before whatever it does next, its return included.
-void FinishRows() {
-    _mm_sfence();
-}
 #else
 void ConvertRow(const unsigned char* in, int bytesPerPixel, std::span<PackedColour> out) {
     ConvertRowPlain(in, bytesPerPixel, out);
 }
-void FinishRows() {}
 #endif
 
 // Reads size bytes at offset; false when the file ends early or fails.
@@ -163,7 +155,7 @@ std::optional<Image> ReadBitmapDirect(QFile& file, const BmpLayout& layout, bool
                                          static_cast<std::size_t>(width)));
             }
         }
-        FinishRows();
+        FinishStreamedStores();
     });
     if (!complete) {
         return std::nullopt;

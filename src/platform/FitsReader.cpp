@@ -22,7 +22,7 @@
 #include <vector>
 
 #if defined(__x86_64__)
-#include <emmintrin.h>  // streaming stores
+#include <emmintrin.h>  // SSE2 unpacking and streaming stores
 #include <tmmintrin.h>  // SSSE3 byte shuffles
 #endif
 
@@ -31,6 +31,7 @@
 #include "Unit2/Failure.h"
 #include "Unit2/ParallelRows.h"
 #include "platform/FitsFile.h"
+#include "platform/StreamedStores.h"
 #include "platform/FitsHandle.h"
 #include "Unit2/HugePages.h"
 
@@ -347,9 +348,8 @@ bool HasShuffle() {
 }
 #endif
 
-// A row of deep pixels from its three planes' levels. The stores bypass the caches: the
-// picture is far larger than they are, and storing through them would first read every line
-// of it from memory only to overwrite it. FinishStreamedRows makes them visible.
+// A row of deep pixels from its three planes' levels, in streamed stores (see
+// StreamedStores.h).
 void PackDeepRow(std::span<const std::uint16_t> red, std::span<const std::uint16_t> green,
                  std::span<const std::uint16_t> blue, std::span<DeepColour> row) {
     std::size_t x = 0;
@@ -378,13 +378,6 @@ void PackDeepRow(std::span<const std::uint16_t> red, std::span<const std::uint16
     for (; x < row.size(); ++x) {
         row[x] = PackDeepColour(red[x], green[x], blue[x]);
     }
-}
-
-// Orders this thread's streaming stores before whatever it does next, its return included.
-void FinishStreamedRows() {
-#if defined(__x86_64__)
-    _mm_sfence();
-#endif
 }
 
 // The levels of one row of one plane. Integers kept as they are without BLANK take a tight
@@ -568,12 +561,16 @@ Picture FitsReader::ReadSamples() {
                 for (std::int64_t r = 0; r < count; ++r) {
                     const std::size_t skip = static_cast<std::size_t>(r) * rows.RowBytes();
                     RowLevels<Raw>(planes[0] + skip, map, red);
-                    band.AddLevels(red);
                     if (!grey) {
                         RowLevels<Raw>(planes[1] + skip, map, green);
                         RowLevels<Raw>(planes[2] + skip, map, blue);
-                        band.AddLevels(green);
-                        band.AddLevels(blue);
+                    }
+                    if (!eightBit) {  // only a deep picture has a scale to spread by
+                        band.AddLevels(red);
+                        if (!grey) {
+                            band.AddLevels(green);
+                            band.AddLevels(blue);
+                        }
                     }
                     const auto fitsRow = static_cast<int>(first + r);
                     const int y = topDown_ ? fitsRow : height - 1 - fitsRow;
@@ -583,7 +580,7 @@ Picture FitsReader::ReadSamples() {
                                           static_cast<std::size_t>(width)));
                 }
             });
-            FinishStreamedRows();
+            FinishStreamedStores();
             if (!read) {
                 complete = false;
             }
