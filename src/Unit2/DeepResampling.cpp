@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Unit2/ParallelRows.h"
-#include "Unit2/Resampling.h"
 #include "Unit2/PrefetchAhead.h"
+#include "Unit2/Resampling.h"
 #include "Unit2/ResamplingSpans.h"
 
 namespace varno {

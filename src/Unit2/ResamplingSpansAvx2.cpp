@@ -49,8 +49,8 @@ bool CanUseAvx2(const SourcePicture& source) {
 
 // The four lanes' pixels further down (and, for below > 0, their neighbours on the next
 // row). An index outside the picture only makes a hint that goes nowhere.
-VARNO_AVX2 inline void PrefetchFour(const PackedColour* pixels, __m128i index,
-                                    std::ptrdiff_t ahead, int below) {
+VARNO_AVX2 inline void PrefetchFour(const PackedColour* pixels, __m128i index, std::ptrdiff_t ahead,
+                                    int below) {
     alignas(16) int lanes[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(lanes), index);
     for (const int lane : lanes) {

@@ -29,11 +29,11 @@
 #include "Unit2/BmpHeader.h"
 #include "Unit2/EightBitView.h"
 #include "Unit2/Failure.h"
+#include "Unit2/HugePages.h"
 #include "Unit2/ParallelRows.h"
 #include "platform/FitsFile.h"
-#include "platform/StreamedStores.h"
 #include "platform/FitsHandle.h"
-#include "Unit2/HugePages.h"
+#include "platform/StreamedStores.h"
 
 namespace varno {
 namespace {
@@ -574,10 +574,10 @@ Picture FitsReader::ReadSamples() {
                     }
                     const auto fitsRow = static_cast<int>(first + r);
                     const int y = topDown_ ? fitsRow : height - 1 - fitsRow;
-                    packRow(red, green, blue,
-                            store.subspan(static_cast<std::size_t>(y) *
-                                              static_cast<std::size_t>(width),
-                                          static_cast<std::size_t>(width)));
+                    packRow(
+                        red, green, blue,
+                        store.subspan(static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                                      static_cast<std::size_t>(width)));
                 }
             });
             FinishStreamedStores();
@@ -603,7 +603,8 @@ Picture FitsReader::ReadSamples() {
         fill(image, [](std::span<const std::uint16_t> red, std::span<const std::uint16_t> green,
                        std::span<const std::uint16_t> blue, std::span<PackedColour> row) {
             for (std::size_t x = 0; x < row.size(); ++x) {
-                row[x] = static_cast<PackedColour>(std::uint32_t{red[x]} | (std::uint32_t{green[x]} << 8) |
+                row[x] = static_cast<PackedColour>(std::uint32_t{red[x]} |
+                                                   (std::uint32_t{green[x]} << 8) |
                                                    (std::uint32_t{blue[x]} << 16));
             }
         });

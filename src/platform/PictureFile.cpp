@@ -160,8 +160,7 @@ Picture OpenPicture(const QString& fileName) {
     // 12-bit camera data and the like fill the 16 bits, so that marks, borders and texts at
     // full brightness share the picture's scale.
     if (auto* deep = std::get_if<DeepImage>(&picture.pixels)) {
-        const EightBitScale scale =
-            picture.deepScale ? *picture.deepScale : EightBitScaleOf(*deep);
+        const EightBitScale scale = picture.deepScale ? *picture.deepScale : EightBitScaleOf(*deep);
         const EightBitScale before = SpreadToFullRange(*deep, scale);
         if (!before.widenedEightBit && before.significantBits < 16) {
             picture.deepScale.reset();  // spread: the picture's scale is not what it was
