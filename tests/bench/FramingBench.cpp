@@ -92,13 +92,15 @@ void BM_InTurn_Framing(benchmark::State& state) {
     SunMat();  // drawn before the clock runs
     double ours = 0.0;
     double theirs = 0.0;
+    // Our output's store is handed back to the next call by the pixel stores; OpenCV's output
+    // is kept across the loop alike, so neither pays for fresh pages.
+    cv::Mat warped;
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
         const auto t0 = Clock::now();
         const varno::Image framed =
             varno::ExactFraming(Sun(), request, varno::FramingSampler::Bilinear);
         benchmark::DoNotOptimize(framed.pixels().data());
         const auto t1 = Clock::now();
-        cv::Mat warped;
         cv::warpAffine(SunMat(), warped, map, cv::Size(kOutput, kOutput),
                        cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT,
                        cv::Scalar(0, 0, 0, 0));

@@ -176,6 +176,7 @@ void CompareInTurn(benchmark::State& state, Ours ours, Theirs theirs) {
 void BM_InTurn_Resample(benchmark::State& state) {
     const bool bilinear = state.range(0) != 0;
     const cv::Mat map = InverseRotation();
+    cv::Mat theirs;  // kept across the loop, as the pixel stores keep ours
     CompareInTurn(
         state,
         [&] {
@@ -185,26 +186,25 @@ void BM_InTurn_Resample(benchmark::State& state) {
             benchmark::DoNotOptimize(turned.pixels().data());
         },
         [&] {
-            cv::Mat turned;
-            cv::warpAffine(SunMat(), turned, map, SunMat().size(),
+            cv::warpAffine(SunMat(), theirs, map, SunMat().size(),
                            (bilinear ? cv::INTER_LINEAR : cv::INTER_NEAREST) | cv::WARP_INVERSE_MAP,
                            cv::BORDER_CONSTANT, cv::Scalar(0, 0, 0, 0));
-            benchmark::DoNotOptimize(turned.data);
+            benchmark::DoNotOptimize(theirs.data);
         });
 }
 BENCHMARK(BM_InTurn_Resample)->ArgName("bilinear")->Arg(0)->Arg(1)->UseRealTime();
 
 void BM_InTurn_Rotation90(benchmark::State& state) {
+    cv::Mat theirs;  // kept across the loop, as the pixel stores keep ours
     CompareInTurn(
         state,
         [] {
             const varno::Image turned = varno::Rotation90(Sun(), true);
             benchmark::DoNotOptimize(turned.pixels().data());
         },
-        [] {
-            cv::Mat turned;
-            cv::rotate(SunMat(), turned, cv::ROTATE_90_CLOCKWISE);
-            benchmark::DoNotOptimize(turned.data);
+        [&] {
+            cv::rotate(SunMat(), theirs, cv::ROTATE_90_CLOCKWISE);
+            benchmark::DoNotOptimize(theirs.data);
         });
 }
 BENCHMARK(BM_InTurn_Rotation90)->UseRealTime();
