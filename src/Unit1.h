@@ -294,13 +294,12 @@ class TForm1 : public QMainWindow {
     // reference picture, which the output on show no longer holds.
     varno::PictureFacts openedFacts_;
     std::vector<varno::RotationPlan> rotationPresses_;
-    // The picture as opened and the first press made on it, which exact framing folds into
-    // its one resampling.
+    // The picture as opened, before the first press, and the presses since as one turn,
+    // which exact framing folds into its one resampling.
     struct FirstPress {
         varno::PicturePixels picture;
         varno::PictureAnalysis analysis;
-        varno::RotationMode mode = varno::RotationMode::None;
-        double angle = 0.0;
+        varno::FramingTurn turn;
     };
     std::optional<FirstPress> firstPress_;
     varno::PictureAnalysis referenceAnalysis_;

@@ -48,7 +48,7 @@ void TForm1::LoadChosenOptions() {
 }
 
 bool TForm1::UsesChosenRoad() const {
-    return Sun.needsEphemeris() || !varno::batch::OutputChoices{Framing, TextsStyle}.plain();
+    return Sun.needsEphemeris() || !varno::batch::OutputChoices{Framing, TextsStyle, {}}.plain();
 }
 
 QString TForm1::PictureTimeText() const {
@@ -132,15 +132,13 @@ void TForm1::CreateChosenImage() {
                                                      : varno::Sampler::Bilinear;
     options.showPoints = ui->Points1->isChecked();
     options.showCircle = ui->Circle1->isChecked();
-    creation.choices = {Framing, TextsStyle};
-    // One turn and the framing in one resampling, as the tool makes them.
-    if (Framing.exact() && rotationPresses_.size() == 1 && firstPress_) {
+    creation.choices = {Framing, TextsStyle, {}};
+    // The turns and the framing in one resampling, as the tool makes them.
+    if (Framing.exact() && firstPress_) {
         creation.reference = firstPress_->picture;
         creation.analysis = firstPress_->analysis;
         creation.presses.clear();
-        creation.options.rotationMode = firstPress_->mode;
-        creation.options.rotationAngle = firstPress_->angle;
-        creation.foldPress = true;
+        creation.choices.pressed = firstPress_->turn;
     }
     creation.sun = Sun;
     if (Sun.needsEphemeris()) {

@@ -8,6 +8,9 @@
 namespace varno {
 
 FramingTurn FramingTurnOf(RotationMode mode, double angle) {
+    if (PlanRotation(mode, angle).turnsNothing()) {
+        return {};
+    }
     switch (mode) {
         case RotationMode::Flip:
             return {0.0, false, true};
@@ -17,6 +20,12 @@ FramingTurn FramingTurnOf(RotationMode mode, double angle) {
             break;
     }
     return {angle, false, false};
+}
+
+FramingTurn FollowedBy(const FramingTurn& first, const FramingTurn& then) {
+    const bool reflected = first.mirror != first.flip;
+    return {first.angle + (reflected ? -then.angle : then.angle), first.mirror != then.mirror,
+            first.flip != then.flip};
 }
 
 namespace {

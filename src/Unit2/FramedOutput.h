@@ -36,7 +36,12 @@ struct FramingTurn {
     bool mirror = false;
     bool flip = false;
 };
+// An angle the press would not turn by (not a number, say) gives no turn.
 FramingTurn FramingTurnOf(RotationMode mode, double angle);
+
+// The one turn that makes `first` and then `then`: a mirror or a flip reverses the sense of a
+// turn made after it, and two reflections of one kind undo each other.
+FramingTurn FollowedBy(const FramingTurn& first, const FramingTurn& then);
 
 // Refusal or the framed output: the output size as for the cut (XSize, YSize and twice the
 // border), sampled around the fitted disk, then the border bands painted. Refused when no

@@ -16,10 +16,8 @@ SkyOrientation SkyAfterFraming(const SkyOrientation& sky, const FramingTurn& tur
 
 FramingTurn WithNorthUp(const FramingTurn& turn, const SkyOrientation& sky, double P) {
     const double northUp = NorthUpRotation(SkyAfterFraming(sky, turn), P);
-    // A turn after one reflection equals the opposite turn before it.
-    const bool reflected = turn.mirror != turn.flip;
-    FramingTurn combined = turn;
-    combined.angle = NormalisedAngle(turn.angle + (reflected ? -northUp : northUp));
+    FramingTurn combined = FollowedBy(turn, {northUp, false, false});
+    combined.angle = NormalisedAngle(combined.angle);
     return combined;
 }
 

@@ -13,8 +13,7 @@ namespace varno {
 // The sky after the framing's turn: the clockwise turn first, then the mirror and the flip.
 SkyOrientation SkyAfterFraming(const SkyOrientation& sky, const FramingTurn& turn);
 
-// The turn with solar north brought up after it, folded into the same pass: a mirror or a
-// flip reverses the sense of a turn made after it, so that part of the turn is subtracted.
+// The turn with solar north brought up after it, folded into the same pass.
 FramingTurn WithNorthUp(const FramingTurn& turn, const SkyOrientation& sky, double P);
 
 // The geometry on the output of the request: the disk's centre carried through the framing

@@ -37,8 +37,10 @@ ChosenOutput CreateStyled(Picture picture, const OutputOptions& options,
     std::optional<HeliographicGeometry> geometry;  // of the output, for the Sun's overlays
     auto styled = [&] {
         if (choices.framing.exact()) {
-            FramingTurn turn =
-                rotate ? FramingTurnOf(options.rotationMode, options.rotationAngle) : FramingTurn{};
+            FramingTurn turn = choices.pressed;
+            if (rotate) {
+                turn = FollowedBy(turn, FramingTurnOf(options.rotationMode, options.rotationAngle));
+            }
             if (sun != nullptr && sun->northUp) {
                 // North up joins the same pass: one interpolation whatever the turns.
                 turn = WithNorthUp(turn, sun->sky, sun->sun.P);

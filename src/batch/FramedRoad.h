@@ -13,6 +13,9 @@ namespace varno::batch {
 struct OutputChoices {
     FramingOptions framing;
     TextStyle textStyle;
+    // Presses of "Rotate Image" the window made on the picture given, folded into exact
+    // framing's one pass before the press the options ask for.
+    FramingTurn pressed;
 
     // Whether the window's own road gives the output unchanged.
     bool plain() const { return !framing.exact() && textStyle == TextStyle{}; }

@@ -373,7 +373,7 @@ void CreateOne(const CreateCommand& command, const OutputOptions& commandOptions
         }
         const ChosenOutput chosen = CreateChosenOutput(
             std::move(prepared.picture.pixels), prepared.options,
-            {command.framing, command.textStyle}, command.rotate,
+            {command.framing, command.textStyle, {}}, command.rotate,
             prepared.sun ? &*prepared.sun : nullptr, command.finder, &checked.analysis);
         const CreatedPicture& created = chosen.created;
         report.textsCut = TextsCutText(chosen.cutTexts);
@@ -565,7 +565,7 @@ int RunAnimate(const AnimateCommand& animate, Console console) {
                 } else {
                     ChosenOutput chosen =
                         CreateChosenOutput(std::move(prepared.picture.pixels), prepared.options,
-                                           {command.framing, command.textStyle}, command.rotate,
+                                           {command.framing, command.textStyle, {}}, command.rotate,
                                            prepared.sun ? &*prepared.sun : nullptr, command.finder,
                                            &prepared.checked.analysis);
                     report.textsCut = TextsCutText(chosen.cutTexts);

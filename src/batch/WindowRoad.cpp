@@ -63,7 +63,7 @@ WindowOutput CreateWindowOutput(WindowCreation creation) {
     }
     made.chosen =
         CreateChosenOutput(std::move(creation.reference), creation.options, creation.choices,
-                           creation.foldPress, sun ? &*sun : nullptr, creation.finder,
+                           false, sun ? &*sun : nullptr, creation.finder,
                            &creation.analysis);
     return made;
 }

@@ -25,13 +25,12 @@ SunRequest SunRequestOf(const SunChoices& choices);
 SkyOrientation SkyAfterPresses(SkyOrientation sky, const std::vector<RotationPlan>& presses);
 
 struct WindowCreation {
-    PicturePixels reference;  // unmarked, as the presses of "Rotate Image" left it
+    // Unmarked, as the presses of "Rotate Image" left it; or, for exact framing, as opened,
+    // with the presses folded into choices.pressed and its one resampling, as
+    // `varno create --rotate` folds one.
+    PicturePixels reference;
     PictureAnalysis analysis;  // of the reference, with the fit the window uses
     std::vector<RotationPlan> presses;  // since the picture was opened
-    // Exact framing takes the picture as opened and the one press of "Rotate Image" made on
-    // it (options.rotationMode and rotationAngle as pressed) into its one resampling, as
-    // `varno create --rotate` does; reference and analysis are then the opened picture's.
-    bool foldPress = false;
     OutputOptions options;
     OutputChoices choices;
     SunChoices sun;

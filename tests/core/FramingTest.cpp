@@ -3,6 +3,7 @@
 // colour kept.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <iostream>
 #include <vector>
@@ -236,6 +237,41 @@ TEST(ExactFraming, TurnsClockwiseThenMirrorsAndFlips) {
             EXPECT_EQ(out.pixel(30 + c.redX, 30 + c.redY), kRed) << c.angle << c.mirror << c.flip;
             EXPECT_EQ(out.pixel(30 + c.blueX, 30 + c.blueY), kBlue) << c.angle << c.mirror;
         }
+    }
+}
+
+// Presses of "Rotate Image" made one after another fold into one turn: its map must be the
+// maps of the presses undone in turn, the last press first.
+TEST(ExactFraming, TurnsFollowingEachOtherFoldIntoOne) {
+    const auto backward = [](const FramingTurn& turn) {
+        const FramingMap m = FramingMapOf({0.0, 0.0, 1.0, turn.angle, turn.mirror, turn.flip, 1, 1});
+        return std::array<double, 4>{m.ax, m.bx, m.ay, m.by};
+    };
+    const FramingTurn turns[] = {{30.0, false, false}, {90.0, false, false},
+                                 {-47.5, false, false}, {0.0, true, false},
+                                 {0.0, false, true},   {12.0, true, true},
+                                 {200.0, true, false}};
+    for (const FramingTurn& first : turns) {
+        for (const FramingTurn& then : turns) {
+            const auto a = backward(first);
+            const auto b = backward(then);
+            const std::array<double, 4> expected{a[0] * b[0] + a[1] * b[2], a[0] * b[1] + a[1] * b[3],
+                                                 a[2] * b[0] + a[3] * b[2], a[2] * b[1] + a[3] * b[3]};
+            const auto got = backward(FollowedBy(first, then));
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                EXPECT_NEAR(got[i], expected[i], 1e-12)
+                    << first.angle << first.mirror << first.flip << " then " << then.angle
+                    << then.mirror << then.flip;
+            }
+        }
+    }
+    // Whole quarter turns stay whole, so they still move pixels without blur.
+    EXPECT_EQ(FollowedBy({30.0, false, false}, {60.0, false, false}).angle, 90.0);
+    // A press that turns nothing folds in as nothing.
+    for (const double angle : {0.0, std::nan(""), HUGE_VAL}) {
+        const FramingTurn none = FramingTurnOf(RotationMode::None, angle);
+        EXPECT_EQ(none.angle, 0.0) << angle;
+        EXPECT_FALSE(none.mirror || none.flip) << angle;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QSpinBox>
 #include <functional>
+#include <vector>
 
 #include "ImageControl.h"
 #include "SyntheticSun.h"
@@ -269,7 +270,23 @@ TEST_F(SunAndFramingWindowTest, ExactFramingInTheWindowGivesTheToolsOutputInColo
     EXPECT_LT(RedOf(middle), GreenOf(middle)) << "the colour is kept";
 }
 
-TEST_F(SunAndFramingWindowTest, APressOfRotateImageAndExactFramingMakeOneResamplingAsTheToolDoes) {
+struct PressCase {
+    const char* name;
+    std::vector<const char*> presses;  // "flip", or the angle typed before the press
+    QStringList toolTurn;              // the one turn `varno create` is asked for
+};
+
+void PrintTo(const PressCase& pressCase, std::ostream* out) {
+    *out << pressCase.name;
+}
+
+class PressFoldTest : public SunAndFramingWindowTest,
+                      public ::testing::WithParamInterface<PressCase> {};
+
+// Every press resamples the picture on show, but exact framing starts again from the picture
+// as opened with all the presses as one turn: the tool's one pass gives the same pixels.
+TEST_P(PressFoldTest, PressesOfRotateImageAndExactFramingMakeOneResamplingAsTheToolDoes) {
+    const PressCase& pressCase = GetParam();
     const QString input = WriteSun("sun.bmp");
     Start();
     ChooseFraming([](QDialog& dialog) {
@@ -277,15 +294,29 @@ TEST_F(SunAndFramingWindowTest, APressOfRotateImageAndExactFramingMakeOneResampl
         In<QSpinBox>(dialog, "RadiusBox").setValue(170);
     });
     Open(input);
-    Find<QLineEdit>("Edit16").setText(QStringLiteral("30"));
-    Find<QAbstractButton>("Button2").click();
+    for (const char* press : pressCase.presses) {
+        if (QLatin1String(press) == QLatin1String("flip")) {
+            Find<QAbstractButton>("RadioButton7").click();
+        } else {
+            Find<QLineEdit>("Edit16").setText(QString::fromLatin1(press));
+        }
+        Find<QAbstractButton>("Button2").click();
+    }
     const PicturePixels window = Create();
     ASSERT_TRUE(dialogs.Messages.empty());
     const PicturePixels tool =
-        ToolOutput(input, {"--rotate", "30", "--centre", "exact", "--radius", "170"});
+        ToolOutput(input, pressCase.toolTurn + QStringList{"--centre", "exact", "--radius", "170"});
     ASSERT_EQ(WidthOf(window), 502);
     EXPECT_TRUE(window == tool) << "the window's output differs from varno create's";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, PressFoldTest,
+    ::testing::Values(PressCase{"OnePress", {"30"}, {"--rotate", "30"}},
+                      PressCase{"TwoPressesMakeAQuarterTurn", {"30", "60"}, {"--rotate", "90"}},
+                      PressCase{"ThreeThirdsOfATurnMakeNone", {"120", "120", "120"}, {}},
+                      PressCase{"TwoFlipsMakeNone", {"flip", "flip"}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct CutCase {
     const char* name;
