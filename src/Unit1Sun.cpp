@@ -133,8 +133,9 @@ void TForm1::CreateChosenImage() {
     options.showPoints = ui->Points1->isChecked();
     options.showCircle = ui->Circle1->isChecked();
     creation.choices = {Framing, TextsStyle, {}};
-    // The turns and the framing in one resampling, as the tool makes them.
-    if (Framing.exact() && firstPress_) {
+    // The turns and the framing in one resampling, as the tool makes them; a fit set by hand
+    // after the presses was set on the turned picture, which is then framed around it.
+    if (Framing.exact() && firstPress_ && !pictureHandFit_) {
         creation.reference = firstPress_->picture;
         creation.analysis = firstPress_->analysis;
         creation.presses.clear();

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QSpinBox>
+#include <QTest>
 #include <functional>
 #include <vector>
 
@@ -317,6 +318,34 @@ INSTANTIATE_TEST_SUITE_P(
                       PressCase{"ThreeThirdsOfATurnMakeNone", {"120", "120", "120"}, {}},
                       PressCase{"TwoFlipsMakeNone", {"flip", "flip"}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A fit set by hand after a press belongs to the turned picture: the framing centres on it
+// there rather than on the fit found before the press.
+TEST_F(SunAndFramingWindowTest, AFitSetByHandAfterAPressIsWhereTheFramingCentres) {
+    const QString input = WriteSun("sun.bmp");
+    Start();
+    ChooseFraming([](QDialog& dialog) {
+        In<QCheckBox>(dialog, "ExactCentreBox").setChecked(true);
+        In<QSpinBox>(dialog, "RadiusBox").setValue(190);
+    });
+    Find<QAction>("Circle1").trigger();
+    Open(input);
+    Find<QLineEdit>("Edit16").setText(QStringLiteral("30"));
+    Find<QAbstractButton>("Button2").click();
+    auto& working = Find<ImageControl>("Image1");
+    working.setFocus();
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(&working, Qt::Key_Right);
+    }
+    ASSERT_TRUE(form->FitSetByHand);
+    Find<QAction>("Circle1").trigger();  // no circle on the output, for its analysis
+    const PicturePixels window = Create();
+    ASSERT_TRUE(dialogs.Messages.empty());
+    const PictureAnalysis found = AnalysePicture(window);
+    ASSERT_TRUE(found.found);
+    EXPECT_NEAR(found.fit.X0, 250.5 - 6.0, 0.5) << "centred on the fit set by hand";
+    EXPECT_NEAR(found.fit.Y0, 250.5, 0.5);
+}
 
 struct CutCase {
     const char* name;
