@@ -47,11 +47,16 @@ struct Picture {
     std::optional<EightBitScale> deepScale;
 
     bool isDeep() const noexcept { return std::holds_alternative<DeepImage>(pixels); }
+    // Without std::visit, which may throw, so that these stay noexcept.
     int width() const noexcept {
-        return std::visit([](const auto& p) { return p.width(); }, pixels);
+        const auto* deep = std::get_if<DeepImage>(&pixels);
+        const auto* image = std::get_if<Image>(&pixels);
+        return deep != nullptr ? deep->width() : image != nullptr ? image->width() : 0;
     }
     int height() const noexcept {
-        return std::visit([](const auto& p) { return p.height(); }, pixels);
+        const auto* deep = std::get_if<DeepImage>(&pixels);
+        const auto* image = std::get_if<Image>(&pixels);
+        return deep != nullptr ? deep->height() : image != nullptr ? image->height() : 0;
     }
 };
 
