@@ -100,6 +100,7 @@ TForm1::TForm1(varno::Dialogs& dialogs, QString helpPage, QWidget* parent)
     }
     CreateExtraMenuItems();
     // Under the buttons, empty and hidden until an output cuts a corner text.
+    // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): its parent owns it
     OutputNoteLabel = new QLabel(ui->FormClient);
     OutputNoteLabel->setObjectName(QStringLiteral("OutputNoteLabel"));
     OutputNoteLabel->setGeometry(8, 510, 285, 30);

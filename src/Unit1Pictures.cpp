@@ -360,7 +360,8 @@ void TForm1::RotateImage() {
         firstPress_ = {ui->Image3->pixels(), referenceAnalysis_, {}};
         firstPress_->analysis.fit = DiskFit;
     }
-    firstPress_->turn = varno::FollowedBy(firstPress_->turn, varno::FramingTurnOf(mode, RotationAngle));
+    firstPress_->turn =
+        varno::FollowedBy(firstPress_->turn, varno::FramingTurnOf(mode, RotationAngle));
     const varno::RotationPlan plan = varno::PlanRotation(mode, RotationAngle);
     // The sky of the picture turns with it, for north up and the grid.
     rotationPresses_.push_back(plan);

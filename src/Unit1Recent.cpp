@@ -40,6 +40,7 @@ std::optional<QString> DraggedFile(const QMimeData* data) {
 void TForm1::CreateExtraMenuItems() {
     const auto item = [this](const char* name, const QString& text, const QList<QKeySequence>& keys,
                              void (TForm1::*method)()) {
+        // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): the window owns it
         auto* action = new QAction(text, this);
         action->setObjectName(QLatin1String(name));
         action->setShortcuts(keys);
@@ -76,6 +77,7 @@ void TForm1::CreateExtraMenuItems() {
                           &TForm1::OutputFraming1Click);
     // A menu of its own for the output's newer choices, before Help: the other menus keep
     // the items they always showed.
+    // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): owned by the window
     Options1 = new QMenu(QStringLiteral("&Options"), this);
     Options1->setObjectName(QStringLiteral("Options1"));
     Options1->addAction(SunOrientation1);
@@ -84,9 +86,11 @@ void TForm1::CreateExtraMenuItems() {
     Options1->addSeparator();
     Options1->addAction(OutputFraming1);
     ui->MainMenu1->insertMenu(ui->Help1->menuAction(), Options1);
+    // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): owned by the window
     ViewSeparator1 = new QAction(this);
     ViewSeparator1->setSeparator(true);
 
+    // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): owned by the window
     RecentFiles1 = new QMenu(QStringLiteral("Open &Recent"), this);
     RecentFiles1->setObjectName(QStringLiteral("RecentFiles1"));
     connect(RecentFiles1, &QMenu::aboutToShow, this, [this] { FillRecentMenu(); });

@@ -137,7 +137,8 @@ void KernelRows(const BasicImage<Pixel>& picture, const FramingMap& map, Framing
                 const auto row = picture.row(v0 + j);
                 std::array<double, 3> across{};
                 for (int k = kFirst; k < kLast; ++k) {
-                    const auto c = C::Of(row[static_cast<std::size_t>(u0 + k)]);
+                    const int u = u0 + k;  // inside the row: the kernel's reach was clipped
+                    const auto c = C::Of(row[static_cast<std::size_t>(u)]);
                     const double w = wx[static_cast<std::size_t>(k)];
                     across[0] += w * c[0];
                     across[1] += w * c[1];

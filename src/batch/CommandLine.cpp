@@ -570,12 +570,11 @@ void TakeCreateOption(ArgumentReader& reader, const std::string& arg, CreateComm
         reader.noValue(arg);
         change.kind = Kind::Circle;
         change.on = arg == "--circle";
-    } else if (TakeSunOption(reader, arg, command.sun)) {
-        return;
-    } else if (!TakeReportOption(reader, arg, command.report)) {
+    } else if (!TakeSunOption(reader, arg, command.sun) &&
+               !TakeReportOption(reader, arg, command.report)) {
         UnknownOption(arg, "create");
     } else {
-        return;
+        return;  // a Sun or report option, taken
     }
     command.changes.push_back(std::move(change));
 }
@@ -636,7 +635,8 @@ Command ParseAnimate(ArgumentReader& reader, int defaultJobs) {
             const std::string text = reader.value(arg);
             const std::int32_t fps = WholeNumber(arg, text);
             if (fps < 1 || fps > 120) {
-                Wrong(arg + ": " + text + " is not a frame rate from 1 to 120");
+                Wrong(std::string(arg).append(": ").append(text).append(
+                    " is not a frame rate from 1 to 120"));
             }
             command.fps = fps;
         } else if (arg == "--suffix") {

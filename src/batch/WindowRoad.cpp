@@ -62,9 +62,8 @@ WindowOutput CreateWindowOutput(WindowCreation creation) {
         made.timeNote = TimeNote(*creation.time, &sun->sun);
     }
     made.chosen =
-        CreateChosenOutput(std::move(creation.reference), creation.options, creation.choices,
-                           false, sun ? &*sun : nullptr, creation.finder,
-                           &creation.analysis);
+        CreateChosenOutput(std::move(creation.reference), creation.options, creation.choices, false,
+                           sun ? &*sun : nullptr, creation.finder, &creation.analysis);
     return made;
 }
 

@@ -244,19 +244,20 @@ TEST(ExactFraming, TurnsClockwiseThenMirrorsAndFlips) {
 // maps of the presses undone in turn, the last press first.
 TEST(ExactFraming, TurnsFollowingEachOtherFoldIntoOne) {
     const auto backward = [](const FramingTurn& turn) {
-        const FramingMap m = FramingMapOf({0.0, 0.0, 1.0, turn.angle, turn.mirror, turn.flip, 1, 1});
+        const FramingMap m =
+            FramingMapOf({0.0, 0.0, 1.0, turn.angle, turn.mirror, turn.flip, 1, 1});
         return std::array<double, 4>{m.ax, m.bx, m.ay, m.by};
     };
-    const FramingTurn turns[] = {{30.0, false, false}, {90.0, false, false},
-                                 {-47.5, false, false}, {0.0, true, false},
-                                 {0.0, false, true},   {12.0, true, true},
+    const FramingTurn turns[] = {{30.0, false, false}, {90.0, false, false}, {-47.5, false, false},
+                                 {0.0, true, false},   {0.0, false, true},   {12.0, true, true},
                                  {200.0, true, false}};
     for (const FramingTurn& first : turns) {
         for (const FramingTurn& then : turns) {
             const auto a = backward(first);
             const auto b = backward(then);
-            const std::array<double, 4> expected{a[0] * b[0] + a[1] * b[2], a[0] * b[1] + a[1] * b[3],
-                                                 a[2] * b[0] + a[3] * b[2], a[2] * b[1] + a[3] * b[3]};
+            const std::array<double, 4> expected{
+                a[0] * b[0] + a[1] * b[2], a[0] * b[1] + a[1] * b[3], a[2] * b[0] + a[3] * b[2],
+                a[2] * b[1] + a[3] * b[3]};
             const auto got = backward(FollowedBy(first, then));
             for (std::size_t i = 0; i < got.size(); ++i) {
                 EXPECT_NEAR(got[i], expected[i], 1e-12)
