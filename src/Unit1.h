@@ -296,12 +296,12 @@ class TForm1 : public QMainWindow {
     std::vector<varno::RotationPlan> rotationPresses_;
     // The picture as opened, before the first press, and the presses since as one turn,
     // which exact framing folds into its one resampling.
-    struct FirstPress {
+    struct BeforePresses {
         varno::PicturePixels picture;
         varno::PictureAnalysis analysis;
         varno::FramingTurn turn;
     };
-    std::optional<FirstPress> firstPress_;
+    std::optional<BeforePresses> beforePresses_;
     varno::PictureAnalysis referenceAnalysis_;
     // Marks waiting to follow a fit nudged by the keys.
     QTimer marksTimer_;

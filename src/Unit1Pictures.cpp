@@ -139,7 +139,7 @@ void TForm1::ShowLoadedPicture(const varno::Picture& opened, const QString& file
     ++pictureNumber_;
     pictureHandFit_.reset();
     openedFacts_ = opened.facts;
-    firstPress_.reset();
+    beforePresses_.reset();
     OutputNoteLabel->hide();
     rotationPresses_.clear();
     openedPicture_ = fileName;
@@ -357,11 +357,11 @@ void TForm1::RotateImage() {
                                      : ui->RadioButton8->isChecked() ? varno::RotationMode::Mirror
                                                                      : varno::RotationMode::None;
     if (rotationPresses_.empty()) {
-        firstPress_ = {ui->Image3->pixels(), referenceAnalysis_, {}};
-        firstPress_->analysis.fit = DiskFit;
+        beforePresses_ = {ui->Image3->pixels(), referenceAnalysis_, {}};
+        beforePresses_->analysis.fit = DiskFit;
     }
-    firstPress_->turn =
-        varno::FollowedBy(firstPress_->turn, varno::FramingTurnOf(mode, RotationAngle));
+    beforePresses_->turn =
+        varno::FollowedBy(beforePresses_->turn, varno::FramingTurnOf(mode, RotationAngle));
     const varno::RotationPlan plan = varno::PlanRotation(mode, RotationAngle);
     // The sky of the picture turns with it, for north up and the grid.
     rotationPresses_.push_back(plan);

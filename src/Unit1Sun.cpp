@@ -135,11 +135,11 @@ void TForm1::CreateChosenImage() {
     creation.choices = {Framing, TextsStyle, {}};
     // The turns and the framing in one resampling, as the tool makes them; a fit set by hand
     // after the presses was set on the turned picture, which is then framed around it.
-    if (Framing.exact() && firstPress_ && !pictureHandFit_) {
-        creation.reference = firstPress_->picture;
-        creation.analysis = firstPress_->analysis;
+    if (Framing.exact() && beforePresses_ && !pictureHandFit_) {
+        creation.reference = beforePresses_->picture;
+        creation.analysis = beforePresses_->analysis;
         creation.presses.clear();
-        creation.choices.pressed = firstPress_->turn;
+        creation.choices.pressed = beforePresses_->turn;
     }
     creation.sun = Sun;
     if (Sun.needsEphemeris()) {
