@@ -9,14 +9,6 @@
 
 namespace varno {
 
-int WidthOf(const PicturePixels& picture) {
-    return std::visit([](const auto& p) { return p.width(); }, picture);
-}
-
-int HeightOf(const PicturePixels& picture) {
-    return std::visit([](const auto& p) { return p.height(); }, picture);
-}
-
 int DepthOf(const PicturePixels& picture) {
     return std::holds_alternative<DeepImage>(picture) ? 16 : 8;
 }

@@ -12,8 +12,6 @@
 
 namespace varno {
 
-int WidthOf(const PicturePixels& picture);
-int HeightOf(const PicturePixels& picture);
 // Bits per channel: 8 or 16.
 int DepthOf(const PicturePixels& picture);
 

@@ -39,6 +39,18 @@ std::string PictureKindText(const PictureSource& source);
 // An 8-bit picture travels the specified road as an Image; anything deeper as a DeepImage.
 using PicturePixels = std::variant<Image, DeepImage>;
 
+// The size of either depth, read without std::visit, which may throw.
+inline int WidthOf(const PicturePixels& picture) noexcept {
+    const auto* deep = std::get_if<DeepImage>(&picture);
+    const auto* image = std::get_if<Image>(&picture);
+    return deep != nullptr ? deep->width() : image != nullptr ? image->width() : 0;
+}
+inline int HeightOf(const PicturePixels& picture) noexcept {
+    const auto* deep = std::get_if<DeepImage>(&picture);
+    const auto* image = std::get_if<Image>(&picture);
+    return deep != nullptr ? deep->height() : image != nullptr ? image->height() : 0;
+}
+
 struct Picture {
     PicturePixels pixels;
     PictureSource source;
@@ -47,17 +59,8 @@ struct Picture {
     std::optional<EightBitScale> deepScale;
 
     bool isDeep() const noexcept { return std::holds_alternative<DeepImage>(pixels); }
-    // Without std::visit, which may throw, so that these stay noexcept.
-    int width() const noexcept {
-        const auto* deep = std::get_if<DeepImage>(&pixels);
-        const auto* image = std::get_if<Image>(&pixels);
-        return deep != nullptr ? deep->width() : image != nullptr ? image->width() : 0;
-    }
-    int height() const noexcept {
-        const auto* deep = std::get_if<DeepImage>(&pixels);
-        const auto* image = std::get_if<Image>(&pixels);
-        return deep != nullptr ? deep->height() : image != nullptr ? image->height() : 0;
-    }
+    int width() const noexcept { return WidthOf(pixels); }
+    int height() const noexcept { return HeightOf(pixels); }
 };
 
 }  // namespace varno
