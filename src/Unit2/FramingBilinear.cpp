@@ -1,5 +1,5 @@
 // Bilinear framing of 8-bit pictures in whole numbers: source positions in 32.32 fixed point
-// stepped along each span, weights of 1/256 pixel, channels summed side by side in 64 bits.
+// stepped along each span, weights of 1/128 pixel, each pixel's sum exact before one rounding.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -19,20 +19,25 @@ namespace {
 
 // Output tiles keep the source rows a turned span crosses few enough to stay in the caches.
 constexpr int kTileRows = 32;
-constexpr int kTileColumns = 64;
+constexpr int kTileColumns = 256;
 constexpr double kOne = 4294967296.0;  // 2^32: one pixel in fixed point
 
-// Each channel first down the columns to 1/256 of a level, halved so that it fits 15 bits,
-// then across: the same whole-number steps as the vector loop below, so the same pixels.
+// Weights of 1/128 pixel: small enough for the byte multiply-adds of the vector loop, and
+// still four times finer than the 1/32 many resamplers use. Every channel's weighted sum is
+// exact (at most 255 * 128 * 128) and rounded once, so the vector loop gives the same pixels.
+constexpr int kWeightBits = 7;
+constexpr std::uint32_t kWeightOne = 1u << kWeightBits;
+constexpr int kSumShift = 2 * kWeightBits;
+
 inline PackedColour Blend(std::uint32_t p00, std::uint32_t p10, std::uint32_t p01,
                           std::uint32_t p11, std::uint32_t fx, std::uint32_t fy) {
     std::uint32_t result = 0;
     for (int shift = 0; shift < 32; shift += 8) {
         const auto c = [shift](std::uint32_t p) { return (p >> shift) & 0xFFu; };
-        const std::uint32_t left = (c(p00) * (256 - fy) + c(p01) * fy) >> 1;
-        const std::uint32_t right = (c(p10) * (256 - fy) + c(p11) * fy) >> 1;
-        const std::uint32_t sum = left * (256 - fx) + right * fx;
-        result |= ((sum + (1u << 14)) >> 15) << shift;
+        const std::uint32_t left = c(p00) * (kWeightOne - fy) + c(p01) * fy;
+        const std::uint32_t right = c(p10) * (kWeightOne - fy) + c(p11) * fy;
+        const std::uint32_t sum = left * (kWeightOne - fx) + right * fx;
+        result |= ((sum + (1u << (kSumShift - 1))) >> kSumShift) << shift;
     }
     return static_cast<PackedColour>(result);
 }
@@ -45,8 +50,9 @@ PackedColour BlendAtEdge(const Image& picture, int u, int v, std::uint32_t fx, s
     return Blend(at(u, v), at(u + 1, v), at(u, v + 1), at(u + 1, v + 1), fx, fy);
 }
 
-// Rounded to the nearest 1/256 pixel: the whole part and the weights agree.
-constexpr std::int64_t kHalfStep = std::int64_t{1} << 23;
+// Rounded to the nearest weight step: the whole part and the weights agree.
+constexpr int kFractionShift = 32 - kWeightBits;
+constexpr std::int64_t kHalfStep = std::int64_t{1} << (kFractionShift - 1);
 
 // One output pixel at fixed-point position (X, Y), already rounded by kHalfStep.
 inline PackedColour SampleAt(const Image& picture, const std::uint32_t* pixels, std::int64_t X,
@@ -55,8 +61,8 @@ inline PackedColour SampleAt(const Image& picture, const std::uint32_t* pixels, 
     const int H = picture.height();
     const auto u = static_cast<int>(X >> 32);
     const auto v = static_cast<int>(Y >> 32);
-    const auto fx = static_cast<std::uint32_t>(X >> 24) & 0xFFu;
-    const auto fy = static_cast<std::uint32_t>(Y >> 24) & 0xFFu;
+    const auto fx = static_cast<std::uint32_t>(X >> kFractionShift) & (kWeightOne - 1);
+    const auto fy = static_cast<std::uint32_t>(Y >> kFractionShift) & (kWeightOne - 1);
     if (static_cast<unsigned>(u) < static_cast<unsigned>(W - 1) &&
         static_cast<unsigned>(v) < static_cast<unsigned>(H - 1)) {
         const std::uint32_t* near = pixels + static_cast<std::ptrdiff_t>(v) * W + u;
@@ -68,8 +74,8 @@ inline PackedColour SampleAt(const Image& picture, const std::uint32_t* pixels, 
     return kBlack;
 }
 
-void Span(const Image& picture, std::int64_t X, std::int64_t Y, std::int64_t dX,
-          std::int64_t dY, PackedColour* out, int count, std::ptrdiff_t /*ahead*/) {
+void Span(const Image& picture, std::int64_t X, std::int64_t Y, std::int64_t dX, std::int64_t dY,
+          PackedColour* out, int count, std::ptrdiff_t /*ahead*/) {
     const auto* pixels = reinterpret_cast<const std::uint32_t*>(picture.pixels().data());
     X += kHalfStep;
     Y += kHalfStep;
@@ -81,31 +87,85 @@ void Span(const Image& picture, std::int64_t X, std::int64_t Y, std::int64_t dX,
 #ifdef VARNO_FRAMING_AVX2
 
 #define VARNO_AVX2 __attribute__((target("avx2")))
+#define VARNO_AVX2_INLINE __attribute__((target("avx2"), always_inline))
 
-VARNO_AVX2 inline __m128i TwoPairs(const std::uint32_t* first, const std::uint32_t* second) {
-    std::uint64_t a = 0;
-    std::uint64_t b = 0;
-    std::memcpy(&a, first, sizeof a);
-    std::memcpy(&b, second, sizeof b);
-    return _mm_set_epi64x(static_cast<long long>(b), static_cast<long long>(a));
+// One pixel's neighbourhood to each 128-bit lane, as signed byte pairs (top, bottom) of each
+// channel, left then right: weighed down the columns (byte weights wy), then across (16-bit
+// weights wx), shifted back and rounded; one channel to each 32-bit lane.
+VARNO_AVX2 inline __m256i Across(__m256i neighbours, __m256i wy, __m256i wx) {
+    const __m256i back =
+        _mm256_set1_epi32(static_cast<int>((128u << kSumShift) + (1u << (kSumShift - 1))));
+    const __m256i down = _mm256_maddubs_epi16(wy, neighbours);
+    return _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(down, wx), back), kSumShift);
 }
 
-// Two pixels' 2 x 2 neighbourhoods blended: 16-bit lanes with the left and right column of
-// each channel side by side, down the columns first, then across with one multiply-add.
-// wx holds (256 - fx) | fx << 16 and fy holds fy | fy << 16 in the 32-bit lanes of each pixel.
-VARNO_AVX2 inline __m256i BlendTwo(__m128i top, __m128i bottom, __m256i wx, __m256i fy) {
-    const __m128i interleave = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
-    const __m256i t = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(top, interleave));
-    const __m256i b = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(bottom, interleave));
-    const __m256i gy = _mm256_sub_epi16(_mm256_set1_epi16(256), fy);
-    const __m256i down = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(t, gy), _mm256_mullo_epi16(b, fy)), 1);
-    const __m256i sum = _mm256_madd_epi16(down, wx);
-    return _mm256_srli_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(1 << 14)), 15);
+// A byte pattern repeated in both 128-bit lanes; a constant the compiler keeps in memory.
+#define VARNO_BOTH_LANES(...) _mm256_setr_epi8(__VA_ARGS__, __VA_ARGS__)
+
+// Four pixels at positions (xs, ys), fixed point in 64-bit lanes, all of whose neighbours lie
+// inside the picture. Each pixel's top and bottom neighbour pairs come in one 64-bit lane of a
+// gather each; a 128-bit lane then holds one pixel's 2 x 2 neighbourhood, and two multiply-adds
+// blend it: bytes down the columns (each pair of a channel's top and bottom), then 16-bit
+// sums across. The result holds pixels 0 and 1 in the low half, 2 and 3 in the high half, a
+// 16-bit lane each channel.
+VARNO_AVX2 __attribute__((always_inline)) inline __m256i BlendFour(const std::uint32_t* pixels,
+                                                                   std::ptrdiff_t W, __m256i xs,
+                                                                   __m256i ys,
+                                                                   std::ptrdiff_t ahead) {
+    const __m256i u = _mm256_srli_epi64(xs, 32);
+    const __m256i v = _mm256_srli_epi64(ys, 32);
+    const __m256i at = _mm256_add_epi64(_mm256_mul_epu32(v, _mm256_set1_epi64x(W)), u);
+    const __m256i top = _mm256_i64gather_epi64(reinterpret_cast<const long long*>(pixels), at, 4);
+    const __m256i bottom =
+        _mm256_i64gather_epi64(reinterpret_cast<const long long*>(pixels + W), at, 4);
+    // What the output rows further down will want.
+    const std::uint32_t* first = pixels + _mm_cvtsi128_si64(_mm256_castsi256_si128(at));
+    const std::uint32_t* last = pixels + _mm256_extract_epi64(at, 3);
+    PrefetchPixel(first, ahead);
+    PrefetchPixel(first, ahead + W);
+    PrefetchPixel(last, ahead);
+    PrefetchPixel(last, ahead + W);
+
+    // Weights (1 - f, f) in steps of 1/128: bytes for the columns, 16-bit lanes across, put in
+    // the 128-bit lane of the pixel they weigh (pixels 0 and 2 in the low neighbourhoods,
+    // 1 and 3 in the high ones).
+    const __m256i mask = _mm256_set1_epi64x(kWeightOne - 1);
+    const __m256i one = _mm256_set1_epi64x(kWeightOne);
+    const __m256i fx = _mm256_and_si256(_mm256_srli_epi64(xs, kFractionShift), mask);
+    const __m256i fy = _mm256_and_si256(_mm256_srli_epi64(ys, kFractionShift), mask);
+    const __m256i wy = _mm256_add_epi64(_mm256_sub_epi64(_mm256_slli_epi64(fy, 8), fy), one);
+    const __m256i wx = _mm256_add_epi64(_mm256_sub_epi64(_mm256_slli_epi64(fx, 16), fx), one);
+    const __m256i wyLow =
+        _mm256_shuffle_epi8(wy, VARNO_BOTH_LANES(0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1));
+    const __m256i wyHigh =
+        _mm256_shuffle_epi8(wy, VARNO_BOTH_LANES(8, 9, 8, 9, 8, 9, 8, 9, 8, 9, 8, 9, 8, 9, 8, 9));
+    const __m256i wxLow =
+        _mm256_shuffle_epi8(wx, VARNO_BOTH_LANES(0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3));
+    const __m256i wxHigh = _mm256_shuffle_epi8(
+        wx, VARNO_BOTH_LANES(8, 9, 10, 11, 8, 9, 10, 11, 8, 9, 10, 11, 8, 9, 10, 11));
+
+    // Levels made signed bytes (less 128) for the multiply-add; the sums are shifted back
+    // with the rounding: 128 less on each level is 128 * 128 * 128 less on each sum.
+    const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));
+    const __m256i t = _mm256_xor_si256(top, flip);
+    const __m256i b = _mm256_xor_si256(bottom, flip);
+    // Within a neighbourhood: top left, top right, bottom left, bottom right, 4 bytes each;
+    // each channel's top and bottom made a pair, left then right.
+    const __m256i pairUp = VARNO_BOTH_LANES(0, 8, 4, 12, 1, 9, 5, 13, 2, 10, 6, 14, 3, 11, 7, 15);
+    const __m256i low = _mm256_shuffle_epi8(_mm256_unpacklo_epi64(t, b), pairUp);
+    const __m256i high = _mm256_shuffle_epi8(_mm256_unpackhi_epi64(t, b), pairUp);
+    return _mm256_packs_epi32(Across(low, wyLow, wxLow), Across(high, wyHigh, wxHigh));
 }
 
-// Four pixels a turn: positions, bounds and weights in 64-bit lanes, the source pairs read
-// one by one (gathers are slow on many processors), the blends two pixels to a register.
+// All ones in the lanes whose 2 x 2 neighbourhood lies inside the picture.
+VARNO_AVX2 inline __m256i Inside(__m256i xs, __m256i ys, __m256i lastU, __m256i lastV) {
+    return _mm256_and_si256(_mm256_cmpgt_epi64(lastU, _mm256_srli_epi64(xs, 32)),
+                            _mm256_cmpgt_epi64(lastV, _mm256_srli_epi64(ys, 32)));
+}
+
+// Eight pixels a turn: positions in 64-bit lanes, the neighbours gathered, the blends four
+// pixels to a register. A span that reaches the picture's edges is checked every eight pixels,
+// and the pixels near the edges go one by one.
 VARNO_AVX2 void SpanAvx2(const Image& picture, std::int64_t X, std::int64_t Y, std::int64_t dX,
                          std::int64_t dY, PackedColour* out, int count, std::ptrdiff_t ahead) {
     const int W = picture.width();
@@ -120,51 +180,46 @@ VARNO_AVX2 void SpanAvx2(const Image& picture, std::int64_t X, std::int64_t Y, s
     // A negative position shifts to at least 2^31, beyond every picture.
     const __m256i lastU = _mm256_set1_epi64x(W - 1);
     const __m256i lastV = _mm256_set1_epi64x(H - 1);
-    const __m256i width = _mm256_set1_epi64x(W);
-    const __m256i byte = _mm256_set1_epi64x(0xFF);
-    const __m256i full = _mm256_set1_epi64x(256);
-    const __m256i firstPair = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2);
-    const __m256i secondPair = _mm256_setr_epi32(4, 4, 4, 4, 6, 6, 6, 6);
-    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    // The packed halves hold pixels 0, 1, 4, 5 and then 2, 3, 6, 7.
+    const __m256i order = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
+    const auto blendEight = [&](PackedColour* at, __m256i xs1, __m256i ys1, __m256i xs2,
+                                __m256i ys2) VARNO_AVX2_INLINE {
+        const __m256i bytes = _mm256_packus_epi16(BlendFour(pixels, W, xs1, ys1, ahead),
+                                                  BlendFour(pixels, W, xs2, ys2, ahead));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at),
+                            _mm256_permutevar8x32_epi32(bytes, order));
+    };
+    // Positions move in a straight line, so a span whose ends have their neighbourhoods
+    // inside the picture lies inside all along and needs no checks.
+    const auto insideAt = [&](std::int64_t x, std::int64_t y) {
+        const std::int64_t u = x >> 32;
+        const std::int64_t v = y >> 32;
+        return u >= 0 && u < W - 1 && v >= 0 && v < H - 1;
+    };
     int k = 0;
-    for (; k + 4 <= count; k += 4, xs = _mm256_add_epi64(xs, xStep), ys = _mm256_add_epi64(ys, yStep)) {
-        const __m256i u = _mm256_srli_epi64(xs, 32);
-        const __m256i v = _mm256_srli_epi64(ys, 32);
-        const __m256i inside =
-            _mm256_and_si256(_mm256_cmpgt_epi64(lastU, u), _mm256_cmpgt_epi64(lastV, v));
-        if (_mm256_movemask_epi8(inside) != -1) {
-            for (int j = 0; j < 4; ++j) {
-                out[k + j] = SampleAt(picture, pixels, X + (k + j) * dX, Y + (k + j) * dY);
-            }
-            continue;
+    if (count > 0 && insideAt(X, Y) && insideAt(X + (count - 1) * dX, Y + (count - 1) * dY)) {
+        for (; k + 8 <= count; k += 8) {
+            const __m256i xs2 = _mm256_add_epi64(xs, xStep);
+            const __m256i ys2 = _mm256_add_epi64(ys, yStep);
+            blendEight(out + k, xs, ys, xs2, ys2);
+            xs = _mm256_add_epi64(xs2, xStep);
+            ys = _mm256_add_epi64(ys2, yStep);
         }
-        alignas(32) std::int64_t at[4];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(at),
-                           _mm256_add_epi64(_mm256_mul_epu32(v, width), u));
-        const __m256i fx = _mm256_and_si256(_mm256_srli_epi64(xs, 24), byte);
-        const __m256i fy = _mm256_and_si256(_mm256_srli_epi64(ys, 24), byte);
-        const __m256i wx = _mm256_or_si256(_mm256_sub_epi64(full, fx), _mm256_slli_epi64(fx, 16));
-        const __m256i wy = _mm256_or_si256(fy, _mm256_slli_epi64(fy, 16));
-        const std::uint32_t* p0 = pixels + at[0];
-        const std::uint32_t* p1 = pixels + at[1];
-        const std::uint32_t* p2 = pixels + at[2];
-        const std::uint32_t* p3 = pixels + at[3];
-        // What the output rows further down will want.
-        PrefetchPixel(p0, ahead);
-        PrefetchPixel(p0, ahead + W);
-        PrefetchPixel(p3, ahead);
-        PrefetchPixel(p3, ahead + W);
-        const __m256i first = BlendTwo(TwoPairs(p0, p1), TwoPairs(p0 + W, p1 + W),
-                                       _mm256_permutevar8x32_epi32(wx, firstPair),
-                                       _mm256_permutevar8x32_epi32(wy, firstPair));
-        const __m256i second = BlendTwo(TwoPairs(p2, p3), TwoPairs(p2 + W, p3 + W),
-                                        _mm256_permutevar8x32_epi32(wx, secondPair),
-                                        _mm256_permutevar8x32_epi32(wy, secondPair));
-        // Lanes hold pixels 0 and 2, then 1 and 3: packed and put back in order.
-        const __m256i words = _mm256_packs_epi32(first, second);
-        const __m256i bytes = _mm256_packus_epi16(words, words);
-        const __m256i ordered = _mm256_permutevar8x32_epi32(bytes, order);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm256_castsi256_si128(ordered));
+    } else {
+        for (; k + 8 <= count; k += 8) {
+            const __m256i xs2 = _mm256_add_epi64(xs, xStep);
+            const __m256i ys2 = _mm256_add_epi64(ys, yStep);
+            if (_mm256_movemask_epi8(_mm256_and_si256(Inside(xs, ys, lastU, lastV),
+                                                      Inside(xs2, ys2, lastU, lastV))) == -1) {
+                blendEight(out + k, xs, ys, xs2, ys2);
+            } else {
+                for (int j = 0; j < 8; ++j) {
+                    out[k + j] = SampleAt(picture, pixels, X + (k + j) * dX, Y + (k + j) * dY);
+                }
+            }
+            xs = _mm256_add_epi64(xs2, xStep);
+            ys = _mm256_add_epi64(ys2, yStep);
+        }
     }
     for (; k < count; ++k) {
         out[k] = SampleAt(picture, pixels, X + k * dX, Y + k * dY);
@@ -174,8 +229,8 @@ VARNO_AVX2 void SpanAvx2(const Image& picture, std::int64_t X, std::int64_t Y, s
 #endif
 
 // ahead: how far in the source's pixel store the same output column lies a few rows down.
-using SpanFunction = void (*)(const Image&, std::int64_t, std::int64_t, std::int64_t,
-                              std::int64_t, PackedColour*, int, std::ptrdiff_t);
+using SpanFunction = void (*)(const Image&, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
+                              PackedColour*, int, std::ptrdiff_t);
 
 SpanFunction ChooseSpan() {
 #ifdef VARNO_FRAMING_AVX2
@@ -204,12 +259,37 @@ void BilinearPackedRows(const Image& picture, const FramingMap& map, Image& outp
     const std::ptrdiff_t ahead = PrefetchOffset(picture.width(), map.bx, map.by);
     const std::int64_t stepX = Fixed(map.ax);
     const std::int64_t stepY = Fixed(map.ay);
+    // A map that keeps the whole output within reach of the fixed point steps each row's start
+    // in whole numbers; others check every span.
+    const double lastX = std::max(width - 1, 0);
+    const double lastY = std::max(output.height() - 1, 0);
+    bool near = true;
+    for (const double x : {0.0, lastX}) {
+        for (const double y : {0.0, lastY}) {
+            near = near && inRange(map.ax * x + map.bx * y + map.cx) &&
+                   inRange(map.ay * x + map.by * y + map.cy);
+        }
+    }
+    std::array<std::int64_t, kTileRows> rowX{};
+    std::array<std::int64_t, kTileRows> rowY{};
     for (int y0 = first; y0 < last; y0 += kTileRows) {
         const int y1 = std::min(y0 + kTileRows, last);
+        if (near) {
+            for (int y = y0; y < y1; ++y) {
+                rowX[static_cast<std::size_t>(y - y0)] = Fixed(map.bx * y + map.cx);
+                rowY[static_cast<std::size_t>(y - y0)] = Fixed(map.by * y + map.cy);
+            }
+        }
         for (int x0 = 0; x0 < width; x0 += kTileColumns) {
             const int x1 = std::min(x0 + kTileColumns, width);
             for (int y = y0; y < y1; ++y) {
                 PackedColour* out = target + static_cast<std::ptrdiff_t>(y) * width + x0;
+                if (near) {
+                    const auto row = static_cast<std::size_t>(y - y0);
+                    span(picture, rowX[row] + x0 * stepX, rowY[row] + x0 * stepY, stepX, stepY, out,
+                         x1 - x0, ahead);
+                    continue;
+                }
                 const double xs0 = map.ax * x0 + (map.bx * y + map.cx);
                 const double ys0 = map.ay * x0 + (map.by * y + map.cy);
                 const double xs1 = map.ax * (x1 - 1) + (map.bx * y + map.cx);

@@ -164,7 +164,7 @@ TEST(ExactFraming, FramedOutputOfAPixelCentredDiskIsTheCut) {
 }
 
 // Bilinear framing of 8-bit pictures runs in whole numbers and in vector lanes; each pixel
-// must still be the plain bilinear formula's to within the 1/256-pixel step of its weights,
+// must still be the plain bilinear formula's to within the 1/128-pixel step of its weights,
 // inside the picture, across its edges and beyond them.
 TEST(ExactFraming, BilinearOfPackedPicturesFollowsThePlainFormula) {
     testing::SunOptions sun;
