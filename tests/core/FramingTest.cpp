@@ -6,12 +6,14 @@
 #include <array>
 #include <cmath>
 #include <iostream>
+#include <random>
 #include <vector>
 
 #include "LimbFit.h"
 #include "SyntheticSun.h"
 #include "Unit2/FramedOutput.h"
 #include "Unit2/Framing.h"
+#include "Unit2/FramingRows.h"
 #include "Unit2/OutputCut.h"
 #include "Unit2/PictureAnalysis.h"
 
@@ -209,6 +211,45 @@ TEST(ExactFraming, BilinearOfPackedPicturesFollowsThePlainFormula) {
             }
         }
         EXPECT_LE(worst, 2) << request.angle;
+    }
+}
+
+// The bilinear rows run one pixel at a time or in the vector lanes of the widest instruction
+// set the processor has; every set this processor runs must give the plain loop's pixels
+// exactly: wholly inside the picture, across its edges and corners, and far beyond them.
+TEST(ExactFraming, EveryInstructionSetGivesThePlainPixels) {
+    std::mt19937 random(11);
+    Image picture = Image::Uninitialised(613, 401);
+    for (PackedColour& pixel : picture.mutablePixels()) {
+        pixel = static_cast<PackedColour>(random() & 0xFFFFFFu);
+    }
+    const FramingRequest requests[] = {
+        {306.0, 200.0, 0.536, 30.0, false, false, 700, 500},  // shrunk and turned, inside
+        {10.5, 390.25, 1.9, -71.5, true, false, 333, 257},    // across a corner
+        {-50.0, 200.0, 1.0, 0.0, false, true, 129, 65},       // half beyond the left edge
+        {306.3, 200.7, 3.7, 181.0, true, true, 517, 300},     // enlarged, mirrored, flipped
+        {306.0, 200.0, 1e-9, 12.0, false, false, 41, 40},     // beyond the fixed point's reach
+    };
+    int compared = 0;
+    for (const framing::BilinearLanes lanes :
+         {framing::BilinearLanes::Avx2, framing::BilinearLanes::Avx512}) {
+        if (!framing::BilinearLanesRun(lanes)) {
+            continue;
+        }
+        for (const FramingRequest& request : requests) {
+            const FramingMap map = FramingMapOf(request);
+            Image plain = Image::Uninitialised(request.width, request.height);
+            Image vector = Image::Uninitialised(request.width, request.height);
+            framing::BilinearPackedRows(picture, map, plain, 0, request.height,
+                                        framing::BilinearLanes::Plain);
+            framing::BilinearPackedRows(picture, map, vector, 0, request.height, lanes);
+            EXPECT_TRUE(plain == vector) << "lanes " << static_cast<int>(lanes) << ", angle "
+                                         << request.angle << ", scale " << request.scale;
+            ++compared;
+        }
+    }
+    if (compared == 0) {
+        GTEST_SKIP() << "this processor runs only the plain loop";
     }
 }
 
