@@ -1,8 +1,8 @@
 // The resampling spans eight pixels at a time with AVX-512: the same double operations in the
-// same order as the plain spans, so the same pixels, with masks instead of blends. The source
-// pixels are read one by one from the vector of indices.
+// same order as the plain spans, so the same pixels, with masks instead of blends. The
+// nearest-neighbour span reads its pixels one by one from the vector of indices; the bilinear
+// span gathers its neighbour pairs.
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 #include "Unit2/PrefetchAhead.h"
@@ -82,17 +82,6 @@ VARNO_AVX512 void NearestSpanAvx512(const SourcePicture& source, const Span& spa
                          span.count - k});
 }
 
-// The 64-bit pairs at at[i] + offset for the eight lanes, pair i in lane i.
-VARNO_AVX512 inline __m512i EightPairs(const int* const at[8], int offset) {
-    const auto pair = [&](int i) {
-        long long value = 0;
-        std::memcpy(&value, at[i] + offset, sizeof value);
-        return value;
-    };
-    return _mm512_set_epi64(pair(7), pair(6), pair(5), pair(4), pair(3), pair(2), pair(1),
-                            pair(0));
-}
-
 VARNO_AVX512 void BilinearSpanAvx512(const SourcePicture& source, const Span& span) {
     const __m512d zero = _mm512_setzero_pd();
     const __m512d one = _mm512_set1_pd(1.0);
@@ -118,30 +107,31 @@ VARNO_AVX512 void BilinearSpanAvx512(const SourcePicture& source, const Span& sp
         const __m256i u = Truncate8(xs);
         const __m256i v = Truncate8(ys);
         const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(v, width), u);
-        // The two neighbour pairs of each sample, each pair one 64-bit read: faster than four
-        // gathers where gathers are microcoded. A lane outside reads pixels 0, 1, W and W + 1,
-        // which exist because a lane inside needs a picture of at least 2 x 2. The pairs go
-        // straight into vector registers and split there into left and right pixels.
-        alignas(32) int lanes[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(lanes),
-                           _mm256_maskz_mov_epi32(inside, index));
-        const int* at[8];
-        for (int i = 0; i < 8; ++i) {
-            at[i] = pixels + lanes[i];
-        }
+        // The two neighbour pairs of each sample, each pair one 64-bit lane of a gather: two
+        // gathers, not four, and the pairs split in the registers into left and right pixels.
+        // A lane outside reads pixels 0, 1, W and W + 1, which exist because a lane inside
+        // needs a picture of at least 2 x 2.
+        const __m256i safe = _mm256_maskz_mov_epi32(inside, index);
+        // (The masked forms: GCC 12 warns about the unmasked ones' undefined inputs.)
+        constexpr __mmask8 kAll = 0xFF;
+        const __m512i none = _mm512_setzero_si512();
+        const __m512i upper = _mm512_mask_i32gather_epi64(none, kAll, safe, pixels, 4);
+        const __m512i lower =
+            _mm512_mask_i32gather_epi64(none, kAll, safe, pixels + source.width, 4);
         // Each lane may lie on a source row of its own: every one is fetched ahead.
-        for (const int* near : at) {
+        alignas(32) int lanes[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), safe);
+        for (const int lane : lanes) {
+            const int* near = pixels + lane;
             PrefetchPixel(near, source.ahead);
             PrefetchPixel(near, source.ahead + source.width);
         }
-        const __m512i upper = EightPairs(at, 0);
-        const __m512i lower = EightPairs(at, source.width);
-        // (The zero-masked forms: GCC 12 warns about the unmasked ones' undefined inputs.)
-        constexpr __mmask8 kAll = 0xFF;
         const __m256i p00 = _mm512_maskz_cvtepi64_epi32(kAll, upper);
-        const __m256i p10 = _mm512_maskz_cvtepi64_epi32(kAll, _mm512_maskz_srli_epi64(kAll, upper, 32));
+        const __m256i p10 =
+            _mm512_maskz_cvtepi64_epi32(kAll, _mm512_maskz_srli_epi64(kAll, upper, 32));
         const __m256i p01 = _mm512_maskz_cvtepi64_epi32(kAll, lower);
-        const __m256i p11 = _mm512_maskz_cvtepi64_epi32(kAll, _mm512_maskz_srli_epi64(kAll, lower, 32));
+        const __m256i p11 =
+            _mm512_maskz_cvtepi64_epi32(kAll, _mm512_maskz_srli_epi64(kAll, lower, 32));
         const __mmask8 uniform = _mm256_cmpeq_epi32_mask(p00, p10) &
                                  _mm256_cmpeq_epi32_mask(p10, p01) &
                                  _mm256_cmpeq_epi32_mask(p01, p11);
@@ -181,8 +171,8 @@ VARNO_AVX512 inline __m512i EightDeep(const DeepColour* const at[8], int offset)
 
 VARNO_AVX512 __m512d DeepBlueOf8(__m512i colours) {
     constexpr __mmask8 kAll = 0xFF;
-    const __m512i blue = _mm512_and_si512(_mm512_maskz_srli_epi64(kAll, colours, 32),
-                                          _mm512_set1_epi64(0xFFFF));
+    const __m512i blue =
+        _mm512_and_si512(_mm512_maskz_srli_epi64(kAll, colours, 32), _mm512_set1_epi64(0xFFFF));
     return Widen8(_mm512_maskz_cvtepi64_epi32(0xFF, blue));
 }
 
@@ -240,9 +230,9 @@ VARNO_AVX512 int DeepBilinearSpanAvx512(const DeepSourcePicture& source, const D
             _mm512_add_pd(_mm512_mul_pd(wy, top), _mm512_mul_pd(_mm512_sub_pd(one, wy), bottom));
         constexpr __mmask8 kAll = 0xFF;  // the zero-masked forms, as above
         const __m512i level = _mm512_maskz_cvtepu32_epi64(kAll, Truncate8(g));
-        const __m512i grey = _mm512_or_si512(
-            level, _mm512_or_si512(_mm512_maskz_slli_epi64(kAll, level, 16),
-                                   _mm512_maskz_slli_epi64(kAll, level, 32)));
+        const __m512i grey =
+            _mm512_or_si512(level, _mm512_or_si512(_mm512_maskz_slli_epi64(kAll, level, 16),
+                                                   _mm512_maskz_slli_epi64(kAll, level, 32)));
         const __m512i sampled = _mm512_mask_blend_epi64(uniform, grey, p00);
         _mm512_storeu_si512(span.out + k, _mm512_mask_blend_epi64(inside, fill, sampled));
     }
